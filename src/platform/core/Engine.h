@@ -1,0 +1,146 @@
+#pragma once
+// The frame loop and the registry of everything alive.
+//
+// One frame (Engine::Frame), in this order:
+//   1. input          modules poll input; the main-thread queue is drained
+//   2. start          Start for components that need it
+//   3. fixed steps    due on scaled time (1/60 s, at most 10 a frame): FixedUpdate, then the
+//                     modules' FixedStep (physics step, then contact and trigger callbacks)
+//   4. update         Update
+//   5. timers         delayed calls and routine resumptions that are due (one time-ordered queue)
+//   6. tweens         modules' Animate (tweens)
+//   7. late update    LateUpdate
+//   8. ui             modules' UiEvents (layout, pointer events, button clicks)
+//   9. scene commit   a scene load whose time has come replaces the active scene
+//  10. destroy flush  objects and components whose destruction was requested are freed
+//  11. draw           modules' Draw (windowed only)
+// Callbacks iterate a snapshot; what is created during a pass joins the next one.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace ty {
+
+struct EngineConfig {
+    bool headless = true;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    int maxFixedStepsPerFrame = 10;
+    uint64_t seed = 1;
+    // Cap of delayed calls and routine resumptions run in one frame, to catch runaway loops.
+    int maxTimerCallsPerFrame = 100000;
+};
+
+// A subsystem plugged into the frame loop (physics, tweens, UI, render, audio, input).
+// Modules never see game classes; they reach components through the base classes they define.
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual const char* ModuleName() const = 0;
+    virtual void PollInput() {}
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void Animate(float /*scaledDt*/) {}
+    virtual void UiEvents() {}
+    virtual void Draw() {}
+    // Called just before the objects of a scene are freed (scene replaced).
+    virtual void OnSceneUnloading(Scene&) {}
+    // Called for every game object just before it is freed.
+    virtual void OnObjectFreed(GameObject&) {}
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that game code's static facades (Time, SceneManager, FindObjectOfType) use.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    const EngineConfig& config() const { return config_; }
+
+    // Modules run in the order they were added.
+    template <class T>
+    T& AddModule(std::unique_ptr<T> m) {
+        T& ref = *m;
+        modules_.push_back(std::move(m));
+        return ref;
+    }
+    template <class T>
+    T* GetModule() const {
+        for (auto& m : modules_)
+            if (auto* p = dynamic_cast<T*>(m.get())) return p;
+        return nullptr;
+    }
+
+    // Runs one frame of `unscaledDt` seconds.
+    void Frame(float unscaledDt);
+    // Runs frames of `frameDt` until `seconds` of unscaled time have passed.
+    void Simulate(float seconds, float frameDt = 1.0f / 60.0f);
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Every loaded scene: the persistent one first, then the active one.
+    std::vector<Scene*> LoadedScenes() const;
+
+    // Active objects of every loaded scene, in scene then creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        for (Scene* s : LoadedScenes())
+            for (auto& go : s->objects())
+                if (go->activeInHierarchy() && !go->IsDestroyRequested())
+                    if (auto* c = go->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Scene* s : LoadedScenes())
+            for (auto& go : s->objects())
+                if (go->activeInHierarchy() && !go->IsDestroyRequested())
+                    for (T* c : go->GetComponents<T>()) out.push_back(c);
+        return out;
+    }
+    // First object with this name in the loaded scenes; active ones are preferred.
+    GameObject* FindObjectByName(const std::string& name) const;
+
+    // Calls fn for one component, catching and logging what it throws
+    // ("error: <Class>.<callback>: <what>").
+    void SafeCall(Component& c, const char* callback, const std::function<void()>& fn);
+    // Calls fn for every live component of `go` (enabled or not), each guarded as SafeCall.
+    void ForEachComponent(GameObject& go, const char* callback,
+                          const std::function<void(Component&)>& fn);
+
+    // --- internals used by GameObject, Component, Scene, Routine ---
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& go);
+    void RequestDestroy(GameObject& go);
+    void RequestDestroy(Component& c);
+    void MarkDontDestroyOnLoad(GameObject& go);
+    unsigned long long NextSerial() { return ++serial_; }
+    struct Internals;
+    Internals& internals() { return *in_; }
+
+private:
+    EngineConfig config_;
+    std::vector<std::unique_ptr<EngineModule>> modules_;
+    std::unique_ptr<Internals> in_;
+    bool quitRequested_ = false;
+    unsigned long long serial_ = 0;
+};
+
+template <class T>
+T* FindObjectOfType() { return Engine::Current().FindObjectOfType<T>(); }
+template <class T>
+std::vector<T*> FindObjectsOfType() { return Engine::Current().FindObjectsOfType<T>(); }
+
+}  // namespace ty

@@ -1,0 +1,40 @@
+#pragma once
+// Build settings: the per-build values that scenes hand to their components (test mode, ad
+// identifiers, house-ad and store addresses, the package identifier, ...). The table is the
+// JSON object in assets/settings.json: each name's JSON type (bool, int, float, string) is its
+// declared type. Overrides come from `--set NAME=VALUE` and the scenario command `setting`; an
+// unknown name or a value that does not parse as the declared type is refused with a message.
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace ty {
+
+class Settings {
+public:
+    using Value = std::variant<bool, int, double, std::string>;
+
+    // Loads the table; on failure returns false with `error` set (file name and reason).
+    static bool LoadFile(const std::string& path, std::string& error);
+    // Declares a name in code (used by tests and for names the file may omit).
+    static void Declare(const std::string& name, Value defaultValue);
+    static bool Has(const std::string& name);
+
+    // Parses `text` as the declared type and sets it; false with `error` when refused.
+    static bool Override(const std::string& name, const std::string& text, std::string& error);
+    // "NAME=VALUE" form of the command line.
+    static bool OverrideAssignment(const std::string& assignment, std::string& error);
+
+    // Reads; a missing name or a type mismatch throws std::logic_error (a build error, not a
+    // player's), naming the setting.
+    static bool GetBool(const std::string& name);
+    static int GetInt(const std::string& name);
+    static float GetFloat(const std::string& name);
+    static std::string GetString(const std::string& name);
+    static std::vector<std::string> Names();
+    static std::string ToText(const std::string& name);
+    static void Reset();  // tests
+};
+
+}  // namespace ty

@@ -1,0 +1,69 @@
+#pragma once
+// The preference store: case-sensitive keys mapping to a 32-bit int, a 32-bit float or a
+// string. A read names a default (returned when the key is absent or holds another type); a
+// read without one returns 0, 0.0 or "". Setters change memory only; Save writes the whole
+// store to one file in the data directory by write-temp, fsync, rename, fsync-directory, so a
+// crash leaves either the last saved state or the one before. The file carries a format name,
+// version and checksum. A corrupt file is moved aside byte for byte (logged as an error) and the
+// store starts empty; an I/O error is not corruption and never moves the file.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace ty {
+
+class PrefStore {
+public:
+    using Value = std::variant<int32_t, float, std::string>;
+
+    // Binds the store to a file and loads it (absent file: empty store). Returns false when the
+    // file was corrupt (moved aside) or unreadable (left in place); the store is empty then.
+    bool Open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    int32_t GetInt(const std::string& key, int32_t def = 0) const;
+    float GetFloat(const std::string& key, float def = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& def = "") const;
+    void SetInt(const std::string& key, int32_t v);
+    void SetFloat(const std::string& key, float v);
+    void SetString(const std::string& key, const std::string& v);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Text form used by scenario expectations: 1000, 0.5, unlocked. Empty optional when absent.
+    bool GetAsText(const std::string& key, std::string& out) const;
+
+    // Writes synchronously; false (logged) when it failed: the old file stays, the temp file is
+    // removed.
+    bool Save();
+    bool dirty() const { return dirty_; }
+    const std::map<std::string, Value>& values() const { return values_; }
+
+    // Reads a saved file without touching any store (for expect-saved and tests).
+    static bool ReadFile(const std::string& path, std::map<std::string, Value>& out,
+                         std::string& error);
+
+private:
+    std::string path_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+};
+
+// Static facade in the style game code expects; it uses the store installed by the program.
+class PlayerPrefs {
+public:
+    static void Install(PrefStore* store);
+    static PrefStore& store();
+    static int32_t GetInt(const std::string& key, int32_t def = 0);
+    static float GetFloat(const std::string& key, float def = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& def = "");
+    static void SetInt(const std::string& key, int32_t v);
+    static void SetFloat(const std::string& key, float v);
+    static void SetString(const std::string& key, const std::string& v);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static bool Save();
+};
+
+}  // namespace ty
