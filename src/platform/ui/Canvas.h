@@ -41,6 +41,8 @@ public:
     // True when no enabled canvas sits above this one in the hierarchy.
     bool isRootCanvas() const;
 
+    // The root canvas above (or on) an object, or nullptr when it is under none.
+    static Canvas* RootOf(const GameObject& go);
     // Scale factor for a given screen, as the reference-resolution scaler computes it.
     static float ComputeScaleFactor(CanvasScaleMode mode, glm::vec2 reference, float match,
                                     glm::vec2 screen);

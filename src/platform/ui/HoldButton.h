@@ -15,6 +15,7 @@ public:
     bool isPressed() const { return pressed_; }
     void SetPressed(bool p);
 
+    glm::vec4 CurrentTint() const override;
     void OnPointerDown(const PointerEventData&) override;
     void OnPointerUp(const PointerEventData&) override;
 

@@ -37,7 +37,7 @@ public:
     bool isPointerDown() const { return pointerDownCount_ > 0; }
 
     // The state colour for targetGraphic; the UI module applies it every frame.
-    glm::vec4 CurrentTint() const;
+    virtual glm::vec4 CurrentTint() const;
     Graphic* ResolveTargetGraphic() const;
 
     virtual void OnPointerDown(const PointerEventData&) {}
