@@ -61,7 +61,7 @@ void Scrollbar::OnDrag(const PointerEventData& e) { UpdateDrag(e.position); }
 void Scrollbar::OnPointerUp(const PointerEventData&) { onPointerUp.Invoke(); }
 
 void Scrollbar::UpdateDrag(glm::vec2 p) {
-    UiRect track = screenRect();
+    UiRect track = RectTransform::ScreenRectOf(gameObject());
     if (RectTransform* h = handleRect.TryGet())
         if (Transform* parent = h->transform().parent())
             track = RectTransform::ScreenRectOf(parent->gameObject());

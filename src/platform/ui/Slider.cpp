@@ -70,7 +70,7 @@ void Slider::OnDrag(const PointerEventData& e) { UpdateDrag(e.position); }
 
 void Slider::UpdateDrag(glm::vec2 p) {
     // The handle travels across its parent's rectangle (the sliding area).
-    UiRect area = screenRect();
+    UiRect area = RectTransform::ScreenRectOf(gameObject());
     if (RectTransform* h = handleRect.TryGet())
         if (Transform* parent = h->transform().parent())
             area = RectTransform::ScreenRectOf(parent->gameObject());
