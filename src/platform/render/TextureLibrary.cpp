@@ -6,6 +6,13 @@
 #include <functional>
 #include <map>
 
+#include <filesystem>
+#include <set>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
 namespace ty {
@@ -214,6 +221,33 @@ TexturePtr TextureLibrary::Get(const std::string& name) {
 bool TextureLibrary::Has(const std::string& name) {
     return Table().count(name) > 0 ||
            std::find(kBuiltIn.begin(), kBuiltIn.end(), name) != kBuiltIn.end();
+}
+
+TexturePtr TextureLibrary::Find(const std::string& key) {
+    if (key.empty()) return nullptr;
+    if (Has(key)) return Get(key);
+    static std::set<std::string> missing;
+    if (missing.count(key)) return nullptr;
+    // Asset pictures are ours (trusted), read through SDL_image's PNG/JPEG loaders.
+    const std::filesystem::path file = std::filesystem::path(Application::assetsPath()) / key;
+    std::error_code ec;
+    SDL_Surface* raw = std::filesystem::is_regular_file(file, ec) ? IMG_Load(file.string().c_str()) : nullptr;
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) {
+        missing.insert(key);
+        Log::Warning("no texture or picture named " + key);
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(s->w, s->h, key);
+    auto& px = t->pixels();
+    const auto row = static_cast<size_t>(s->w) * 4;
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), row,
+                    px.data() + static_cast<size_t>(s->h - 1 - y) * row);
+    SDL_FreeSurface(s);
+    Table()[key] = t;
+    return t;
 }
 
 void TextureLibrary::Add(const std::string& name, TexturePtr texture) {
