@@ -101,15 +101,15 @@ TEST_F(UiFixture, CanTapExplainsWhatStopsATap) {
     EXPECT_EQ(why, "is covered by Dimmer");
     cover.SetActive(false);
 
-    button.GetComponent<ty::Image>()->raycastTarget = false;
+    button.gameObject().GetComponent<ty::Image>()->raycastTarget = false;
     EXPECT_FALSE(ui->CanTap(button.gameObject(), why));
     EXPECT_EQ(why, "has no raycast target at its centre");
-    button.GetComponent<ty::Image>()->raycastTarget = true;
+    button.gameObject().GetComponent<ty::Image>()->raycastTarget = true;
 
-    button.GetComponent<ty::RectTransform>()->anchoredPosition = {2000, 0};
+    button.gameObject().GetComponent<ty::RectTransform>()->anchoredPosition = {2000, 0};
     EXPECT_FALSE(ui->CanTap(button.gameObject(), why));
     EXPECT_NE(why.find("off screen"), std::string::npos) << why;
-    button.GetComponent<ty::RectTransform>()->anchoredPosition = {0, 0};
+    button.gameObject().GetComponent<ty::RectTransform>()->anchoredPosition = {0, 0};
 
     button.gameObject().SetActive(false);
     EXPECT_FALSE(ui->CanTap(button.gameObject(), why));
