@@ -298,7 +298,7 @@ TEST_F(UiFixture, ToggleFlipsOnClickAndShowsItsCheck) {
 
 TEST_F(UiFixture, ControlTintFollowsItsState) {
     auto& button = Control<ty::Button>(*canvasObject, "Home", {0, 0}, {100, 100});
-    auto* image = button.GetComponent<ty::Image>();
+    auto* image = button.gameObject().GetComponent<ty::Image>();
     image->color = {1, 0, 0, 1};
     Down(kMid);
     EXPECT_EQ(image->drawColor(), image->color * button.colors.pressedColor);
