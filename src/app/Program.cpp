@@ -53,8 +53,9 @@ int RunWindowed(const ProgramOptions& o) {
     ro.screenshot = o.screenshot;
     std::string error;
     if (!runtime.Start(ro, error)) {
-        std::cerr << "truckyard: " << error << "\n";
-        return 1;
+        std::cerr << "truckyard: cannot open a window (" << error
+                  << "); running the headless demo instead\n";
+        return -1;
     }
     if (!o.screenshot.empty()) runtime.RequestScreenshot(o.screenshot);
     using Clock = std::chrono::steady_clock;
@@ -112,7 +113,8 @@ int RunProgram(int argc, char** argv) {
                      "(see README: scripts/screenshot shows the game under Xvfb)\n";
         return RunHeadless(o);
     }
-    return RunWindowed(o);
+    int rc = RunWindowed(o);
+    return rc >= 0 ? rc : RunHeadless(o);
 }
 
 }  // namespace app

@@ -7,6 +7,13 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Settings.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowModule.h"
 #include "scenes/BuildList.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +47,9 @@ Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
     if (engine_ && !shutDown_) Shutdown();
+    // The engine's objects go before the window whose GL context their resources live in.
+    engine_.reset();
+    window_.reset();
     ty::PlayerPrefs::Install(nullptr);
 }
 
@@ -66,7 +76,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     cfg.seed = options.seed;
     engine_ = std::make_unique<ty::Engine>(cfg);
     ty::Random::Seed(options.seed);
-    InstallModules();
+    if (!InstallModules(error)) return false;
     scenes::RegisterBuildList();
     ty::SceneManager::LoadScene(0);
     return true;
@@ -82,16 +92,38 @@ bool Runtime::Shutdown() {
 }
 
 bool Runtime::RequestScreenshot(const std::string& path) {
-    (void)path;
-    return false;
+    if (!render_ || render_->headless()) return false;
+    render_->RequestScreenshot(path, [](bool ok, const std::string& file) {
+        if (ok) ty::Log::Info("screenshot written to " + file);
+        else ty::Log::Warning("screenshot " + file + " could not be written");
+    });
+    return true;
 }
 
 }  // namespace app
 
 namespace app {
 
-// Modules run in the order added: input first, then UI (pointer events), physics, tweens,
-// audio and render last.
-void Runtime::InstallModules() {}
+// Modules run in the order added: the window's events first, then the input state, UI (pointer
+// events), physics, tweens, audio and render last.
+bool Runtime::InstallModules(std::string& error) {
+    if (!options_.headless) {
+        window_ = std::make_unique<ty::Window>();
+        ty::WindowConfig wc;
+        wc.width = ty::Settings::GetInt("window_width");
+        wc.height = ty::Settings::GetInt("window_height");
+        wc.fullscreen = ty::Settings::GetBool("fullscreen");
+        if (!window_->Open(wc, error)) {
+            window_.reset();
+            return false;
+        }
+        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_));
+    }
+    engine_->AddModule(std::make_unique<ty::InputModule>());
+    engine_->AddModule(std::make_unique<ty::UiModule>());
+    engine_->AddModule(std::make_unique<ty::AudioModule>(!options_.headless));
+    render_ = &engine_->AddModule(std::make_unique<ty::RenderModule>(window_.get()));
+    return true;
+}
 
 }  // namespace app

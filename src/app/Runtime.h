@@ -8,6 +8,11 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
 
+namespace ty {
+class RenderModule;
+class Window;
+}
+
 namespace app {
 
 struct RuntimeOptions {
@@ -38,10 +43,12 @@ public:
     bool RequestScreenshot(const std::string& path);
 
 private:
-    void InstallModules();
+    bool InstallModules(std::string& error);
     RuntimeOptions options_;
     ty::PrefStore prefs_;
+    std::unique_ptr<ty::Window> window_;
     std::unique_ptr<ty::Engine> engine_;
+    ty::RenderModule* render_ = nullptr;
     bool shutDown_ = false;
 };
 
