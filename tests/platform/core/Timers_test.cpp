@@ -101,9 +101,10 @@ struct Guard {
 
 struct Runner : Component {
     int ticks = 0, freed = 0, afterChild = 0, childSteps = 0;
+    int* freedCount = &freed;  // a test may count outside the component, which dies first
     bool flag = false;
     Routine Loop() {
-        Guard g{&freed};
+        Guard g{freedCount};
         for (;;) {
             ++ticks;
             co_await NextFrame();
@@ -115,7 +116,7 @@ struct Runner : Component {
         ++childSteps;
     }
     Routine Parent() {
-        Guard g{&freed};
+        Guard g{freedCount};
         co_await Child();
         ++afterChild;
         co_await WaitUntil([this] { return flag; });
@@ -172,11 +173,14 @@ TEST_F(TimersTest, RoutinesStopWhenTheObjectIsDeactivatedOrDestroyedButNotWhenDi
     step(2);
     EXPECT_EQ(r.ticks, 3);  // not resumed by reactivation
 
+    int freed = r.freed;
+    r.freedCount = &freed;
     RoutineHandle again = r.StartRoutine(r.Parent());
     Destroy(go);
     EXPECT_FALSE(again);
+    EXPECT_EQ(freed, 2);  // the parent's frame (and the child's below it) freed at once
     step(20);
-    EXPECT_EQ(r.freed, 2);  // frames of parent and child freed (the child holds no guard)
+    EXPECT_EQ(freed, 2);
 }
 
 TEST_F(TimersTest, RoutineOnInactiveObjectDoesNotStart) {
