@@ -20,8 +20,10 @@ public:
     // Every URL accepted so far in this run, oldest first (tests and scenarios read it).
     static const std::vector<std::string>& openedUrls();
 
-    // The app's package identifier (build setting "package_id").
+    // The app's package identifier (build setting "package_id"). The settings layer installs it
+    // with SetIdentifier; empty until then.
     static std::string identifier();
+    static void SetIdentifier(std::string id);
     static std::string version();
     // Directory of the preference file, the log and analytics (created on first use).
     static const std::string& persistentDataPath();

@@ -89,6 +89,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroyNotified_ = false;  // OnDestroy delivered
     unsigned long long serial_ = 0;
 };
 

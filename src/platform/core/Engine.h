@@ -126,6 +126,8 @@ public:
     void RequestDestroy(GameObject& go);
     void RequestDestroy(Component& c);
     void MarkDontDestroyOnLoad(GameObject& go);
+    // Moves an object and its descendants to another scene (reparenting across scenes).
+    void MoveToScene(GameObject& go, Scene& target);
     unsigned long long NextSerial() { return ++serial_; }
     struct Internals;
     Internals& internals() { return *in_; }

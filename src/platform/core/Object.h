@@ -13,6 +13,9 @@
 
 namespace ty {
 
+// Readable class name of a type: demangled, without its namespace ("GameObject", "Truck").
+std::string ReadableTypeName(const std::type_info& t);
+
 class MissingObject : public std::runtime_error {
 public:
     explicit MissingObject(const std::string& what) : std::runtime_error(what) {}
@@ -56,7 +59,7 @@ public:
     explicit operator bool() const { return IsAlive(); }
 
     T* Get() const {
-        if (!IsAlive()) throw MissingObject(std::string("the object of type ") + TypeName() +
+        if (!IsAlive()) throw MissingObject("the object of type " + TypeName() +
                                             (ptr_ ? " has been destroyed" : " is not set"));
         return ptr_;
     }
@@ -79,7 +82,7 @@ public:
     }
 
 private:
-    static const char* TypeName() { return typeid(T).name(); }
+    static std::string TypeName() { return ReadableTypeName(typeid(T)); }
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };

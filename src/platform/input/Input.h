@@ -25,7 +25,7 @@ struct InputEvent {
     Type type;
     int id = 0;              // finger id (mouse is finger 0)
     glm::vec2 position{0.0f};
-    std::string key;         // key name ("Up", "Left", "Space", "Escape", "W", ...) or pad button
+    std::string key{};       // key name ("Up", "Left", "Space", "Escape", "W", ...) or pad button
     glm::vec3 vector{0.0f};  // accelerometer reading, or axis value in x
     int axis = 0;
 };

@@ -31,11 +31,14 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Text form used by scenario expectations: 1000, 0.5, unlocked. Empty optional when absent.
+    // Text form used by scenario expectations: 1000, 0.5, unlocked. False when absent.
     bool GetAsText(const std::string& key, std::string& out) const;
+    // The same text form for a value (ints decimal, floats shortest round-trip, strings as is).
+    static std::string ValueText(const Value& v);
 
     // Writes synchronously; false (logged) when it failed: the old file stays, the temp file is
-    // removed.
+    // removed. A file that Open could not read (or could not move aside) is never overwritten:
+    // Save refuses while it is still there.
     bool Save();
     bool dirty() const { return dirty_; }
     const std::map<std::string, Value>& values() const { return values_; }
@@ -48,6 +51,7 @@ private:
     std::string path_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool unreadable_ = false;  // the file at path_ exists but was not loaded
 };
 
 // Static facade in the style game code expects; it uses the store installed by the program.

@@ -1,0 +1,41 @@
+#include "app/CommandLine.h"
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
+    CLI::App cli{"Truckyard: a 3D truck-parking game", "truckyard"};
+    cli.add_flag("--headless", out.headless, "Run without window or audio device");
+    cli.add_option("--scenario", out.scenario, "Play a scripted session from FILE")->type_name("FILE");
+    cli.add_option("--data-dir", out.dataDir, "Keep preferences, log and analytics in DIR")
+        ->type_name("DIR");
+    cli.add_option("--screenshot", out.screenshot, "Write a PNG of the next drawn frame to FILE")
+        ->type_name("FILE");
+    cli.add_flag("--autoplay", out.autoplay, "Drive every level along its route and print a table");
+    cli.add_option("--level", out.level, "Go straight into the level scene on level N (0-based)")
+        ->type_name("N")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", out.frames, "Headless: run N frames, then quit")->type_name("N")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", out.seed, "Seed of every random choice")->type_name("N");
+    cli.add_option("--set", out.settings, "Override a build setting")->type_name("NAME=VALUE");
+    cli.add_flag("--version", out.showVersion, "Print the version");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "truckyard: " << e.what() << "\n\n" << cli.help();
+        return 2;
+    }
+    if (out.showVersion) {
+        std::cout << "truckyard " << TY_VERSION << "\n";
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ProgramOptions {
+    bool headless = false;
+    std::string scenario;
+    std::string dataDir;
+    std::string screenshot;
+    bool autoplay = false;
+    int level = -1;
+    long long frames = -1;  // headless: frames to run (-1: the demo's default)
+    uint64_t seed = 1;
+    std::vector<std::string> settings;  // NAME=VALUE
+    bool showVersion = false;
+};
+
+// Returns -1 to go on, or the exit code (0 after --help/--version, 2 on a usage error).
+int ParseCommandLine(int argc, char** argv, ProgramOptions& out);
+
+}  // namespace app

@@ -1,0 +1,129 @@
+#include "app/Runtime.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Settings.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowModule.h"
+#include "scenes/BuildList.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+
+std::string FindAssetsDir() {
+    std::vector<fs::path> candidates;
+    if (const char* env = std::getenv("TY_ASSETS")) candidates.emplace_back(env);
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        candidates.push_back(exe.parent_path() / "assets");
+        candidates.push_back(exe.parent_path().parent_path() / "share" / "truckyard");
+    }
+    candidates.emplace_back(TY_SOURCE_ASSETS);
+    for (auto& c : candidates)
+        if (fs::exists(c / "settings.json", ec)) return c.string();
+    return TY_SOURCE_ASSETS;
+}
+
+static std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "truckyard").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "truckyard").string();
+    return (fs::temp_directory_path() / "truckyard").string();
+}
+
+Runtime::Runtime() = default;
+
+Runtime::~Runtime() {
+    if (engine_ && !shutDown_) Shutdown();
+    // The engine's objects go before the window whose GL context their resources live in.
+    engine_.reset();
+    window_.reset();
+    ty::PlayerPrefs::Install(nullptr);
+}
+
+bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
+    options_ = options;
+    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) {
+        error = "cannot create the data directory " + dataDir + ": " + ec.message();
+        return false;
+    }
+    ty::Application::SetPersistentDataPath(dataDir);
+    ty::Application::SetAssetsPath(options.assetsDir.empty() ? FindAssetsDir() : options.assetsDir);
+    ty::Application::SetHeadless(options.headless);
+    ty::Log::SetFile((fs::path(dataDir) / "truckyard.log").string());
+
+    // A corrupt or unreadable file is reported by Open itself; the game starts either way.
+    prefs_.Open((fs::path(dataDir) / "prefs.json").string());
+    ty::PlayerPrefs::Install(&prefs_);
+
+    ty::EngineConfig cfg;
+    cfg.headless = options.headless;
+    cfg.seed = options.seed;
+    engine_ = std::make_unique<ty::Engine>(cfg);
+    ty::Random::Seed(options.seed);
+    if (!InstallModules(error)) return false;
+    scenes::RegisterBuildList();
+    ty::SceneManager::LoadScene(0);
+    return true;
+}
+
+void Runtime::Frame(float dt) { engine_->Frame(dt); }
+
+bool Runtime::quitRequested() const { return engine_ && engine_->quitRequested(); }
+
+bool Runtime::Shutdown() {
+    shutDown_ = true;
+    return prefs_.Save();
+}
+
+bool Runtime::RequestScreenshot(const std::string& path) {
+    if (!render_ || render_->headless()) return false;
+    render_->RequestScreenshot(path, [](bool ok, const std::string& file) {
+        if (ok) ty::Log::Info("screenshot written to " + file);
+        else ty::Log::Warning("screenshot " + file + " could not be written");
+    });
+    return true;
+}
+
+}  // namespace app
+
+namespace app {
+
+// Modules run in the order added: the window's events first, then the input state, UI (pointer
+// events), physics, tweens, audio and render last.
+bool Runtime::InstallModules(std::string& error) {
+    if (!options_.headless) {
+        window_ = std::make_unique<ty::Window>();
+        ty::WindowConfig wc;
+        wc.width = ty::Settings::GetInt("window_width");
+        wc.height = ty::Settings::GetInt("window_height");
+        wc.fullscreen = ty::Settings::GetBool("fullscreen");
+        if (!window_->Open(wc, error)) {
+            window_.reset();
+            return false;
+        }
+        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_));
+    }
+    engine_->AddModule(std::make_unique<ty::InputModule>());
+    engine_->AddModule(std::make_unique<ty::UiModule>());
+    engine_->AddModule(std::make_unique<ty::AudioModule>(!options_.headless));
+    render_ = &engine_->AddModule(std::make_unique<ty::RenderModule>(window_.get()));
+    return true;
+}
+
+}  // namespace app

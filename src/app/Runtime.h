@@ -1,0 +1,59 @@
+#pragma once
+// The composition root: one running game, windowed or headless. It owns the engine with its
+// modules (input, UI, physics, tweens, audio, render), the preference store and the log file,
+// and registers the game's build list.
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace ty {
+class RenderModule;
+class Window;
+}
+
+namespace app {
+
+struct RuntimeOptions {
+    bool headless = true;
+    std::string dataDir;     // empty: the per-user data directory
+    std::string assetsDir;   // empty: found next to the executable or in the source tree
+    uint64_t seed = 1;
+    std::string screenshot;  // PNG of the next drawn frame
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+
+    // Opens the data directory, log and preferences, builds the engine and loads scene 0
+    // (without running a frame). False with `error` when the game cannot start.
+    bool Start(const RuntimeOptions& options, std::string& error);
+    void Frame(float dt);
+    bool quitRequested() const;
+    // Saves the preference store (as quitting does); false when the save failed.
+    bool Shutdown();
+
+    ty::Engine& engine() { return *engine_; }
+    ty::PrefStore& prefs() { return prefs_; }
+    bool headless() const { return options_.headless; }
+    // Asks the renderer for a PNG of the next drawn frame; false when headless.
+    bool RequestScreenshot(const std::string& path);
+
+private:
+    bool InstallModules(std::string& error);
+    RuntimeOptions options_;
+    ty::PrefStore prefs_;
+    std::unique_ptr<ty::Window> window_;
+    std::unique_ptr<ty::Engine> engine_;
+    ty::RenderModule* render_ = nullptr;
+    bool shutDown_ = false;
+};
+
+// Finds the assets directory: $TY_ASSETS, next to the executable, the install prefix, or the
+// source tree this binary was built from.
+std::string FindAssetsDir();
+
+}  // namespace app

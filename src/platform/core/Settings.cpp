@@ -1,0 +1,215 @@
+// Build settings: one declared table of typed values, loaded from JSON and overridable by text.
+#include "platform/core/Settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace ty {
+
+namespace {
+
+// Function-local so that settings declared during static initialisation find it ready.
+std::map<std::string, Settings::Value>& Table() {
+    static std::map<std::string, Settings::Value> table;
+    return table;
+}
+
+const char* TypeName(const Settings::Value& v) {
+    switch (v.index()) {
+        case 0: return "bool";
+        case 1: return "int";
+        case 2: return "float";
+        default: return "string";
+    }
+}
+
+std::string DoubleText(double d) {
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    return std::string(buf, r.ptr);
+}
+
+// Whole-text parses: trailing or leading junk, blanks or a '+' sign make them fail.
+bool ParseInt(const std::string& t, int& out) {
+    if (t.empty()) return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), out, 10);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size();
+}
+
+bool ParseDouble(const std::string& t, double& out) {
+    if (t.empty()) return false;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out);
+}
+
+const Settings::Value& Lookup(const std::string& name) {
+    auto it = Table().find(name);
+    if (it == Table().end()) throw std::logic_error("unknown setting '" + name + "'");
+    return it->second;
+}
+
+[[noreturn]] void Mismatch(const std::string& name, const char* wanted, const Settings::Value& v) {
+    throw std::logic_error("setting '" + name + "' is a " + TypeName(v) + ", read as a " + wanted);
+}
+
+}  // namespace
+
+bool Settings::LoadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        error = path + ": not valid JSON: " + e.what();
+        return false;
+    }
+    if (!root.is_object()) {
+        error = path + ": the top level must be an object of setting name to value";
+        return false;
+    }
+    // Everything is checked before anything is applied, so a bad file changes nothing.
+    std::map<std::string, Value> loaded;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const auto& v = it.value();
+        if (v.is_boolean()) {
+            loaded[it.key()] = v.get<bool>();
+        } else if (v.is_number_integer()) {
+            const bool fits =
+                v.is_number_unsigned()
+                    ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                    : (v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                       v.get<int64_t>() <= std::numeric_limits<int>::max());
+            if (!fits) {
+                error = path + ": setting '" + it.key() + "' is out of the int range";
+                return false;
+            }
+            loaded[it.key()] = static_cast<int>(v.get<int64_t>());
+        } else if (v.is_number_float()) {
+            loaded[it.key()] = v.get<double>();
+        } else if (v.is_string()) {
+            loaded[it.key()] = v.get<std::string>();
+        } else {
+            error = path + ": setting '" + it.key() + "' must be a bool, number or string, not " +
+                    v.type_name();
+            return false;
+        }
+    }
+    for (auto& [name, value] : loaded) Table()[name] = std::move(value);
+    return true;
+}
+
+void Settings::Declare(const std::string& name, Value defaultValue) {
+    Table()[name] = std::move(defaultValue);
+}
+
+bool Settings::Has(const std::string& name) { return Table().count(name) != 0; }
+
+bool Settings::Override(const std::string& name, const std::string& text, std::string& error) {
+    auto it = Table().find(name);
+    if (it == Table().end()) {
+        error = "unknown setting '" + name + "'";
+        return false;
+    }
+    Value& slot = it->second;
+    auto refuse = [&](const char* article_type) {
+        error = "setting '" + name + "' expects " + article_type + ", got '" + text + "'";
+        return false;
+    };
+    switch (slot.index()) {
+        case 0:
+            if (text == "true" || text == "1") slot = true;
+            else if (text == "false" || text == "0") slot = false;
+            else return refuse("a bool (true or false)");
+            return true;
+        case 1: {
+            int v;
+            if (!ParseInt(text, v)) return refuse("an int");
+            slot = v;
+            return true;
+        }
+        case 2: {
+            double v;
+            if (!ParseDouble(text, v)) return refuse("a float");
+            slot = v;
+            return true;
+        }
+        default:
+            slot = text;
+            return true;
+    }
+}
+
+bool Settings::OverrideAssignment(const std::string& assignment, std::string& error) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        error = "expected NAME=VALUE, got '" + assignment + "'";
+        return false;
+    }
+    return Override(assignment.substr(0, eq), assignment.substr(eq + 1), error);
+}
+
+bool Settings::GetBool(const std::string& name) {
+    const Value& v = Lookup(name);
+    if (auto* b = std::get_if<bool>(&v)) return *b;
+    Mismatch(name, "bool", v);
+}
+
+int Settings::GetInt(const std::string& name) {
+    const Value& v = Lookup(name);
+    if (auto* i = std::get_if<int>(&v)) return *i;
+    Mismatch(name, "int", v);
+}
+
+// A number written without a fraction in the file is an int; reading it as a float is
+// harmless widening, so it is allowed.
+float Settings::GetFloat(const std::string& name) {
+    const Value& v = Lookup(name);
+    if (auto* d = std::get_if<double>(&v)) return static_cast<float>(*d);
+    if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
+    Mismatch(name, "float", v);
+}
+
+std::string Settings::GetString(const std::string& name) {
+    const Value& v = Lookup(name);
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    Mismatch(name, "string", v);
+}
+
+std::vector<std::string> Settings::Names() {
+    std::vector<std::string> out;
+    for (const auto& [name, value] : Table()) out.push_back(name);
+    return out;
+}
+
+std::string Settings::ToText(const std::string& name) {
+    const Value& v = Lookup(name);
+    switch (v.index()) {
+        case 0: return std::get<bool>(v) ? "true" : "false";
+        case 1: return std::to_string(std::get<int>(v));
+        case 2: return DoubleText(std::get<double>(v));
+        default: return std::get<std::string>(v);
+    }
+}
+
+void Settings::Reset() { Table().clear(); }
+
+}  // namespace ty

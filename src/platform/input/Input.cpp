@@ -1,0 +1,259 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+
+namespace ty {
+
+namespace {
+
+// Events of the queue are applied in order. An event that would undo, within one frame, what an
+// earlier event of the same frame did for the same finger, key or button (a tap's down and up,
+// a key's press and release) waits for the next frame, together with every later event of that
+// finger, key or button, so each phase is seen for at least one frame.
+struct State {
+    std::mutex queueMutex;
+    std::vector<InputEvent> queue;
+
+    std::vector<Touch> touches;
+    std::set<std::string> keysHeld, keysDown, keysUp;
+    std::set<std::string> buttonsHeld, buttonsDown, buttonsUp;
+    std::map<std::string, float> axes;
+    glm::vec3 acceleration{0.0f};
+    int screenW = 1280;
+    int screenH = 720;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Gamepad axes by their controller index, when an event carries no name.
+const char* AxisName(int axis) {
+    static const char* names[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger",
+                                  "righttrigger"};
+    if (axis < 0 || axis >= 6) return nullptr;
+    return names[axis];
+}
+
+Touch* FindTouch(State& s, int id) {
+    for (Touch& t : s.touches)
+        if (t.fingerId == id) return &t;
+    return nullptr;
+}
+
+bool IsPointer(InputEvent::Type t) {
+    return t == InputEvent::Type::PointerDown || t == InputEvent::Type::PointerMove ||
+           t == InputEvent::Type::PointerUp;
+}
+
+// The identity an event's deferral is tracked under ("p3", "kspace", "ba").
+std::string Channel(const InputEvent& e) {
+    using T = InputEvent::Type;
+    if (IsPointer(e.type)) return "p" + std::to_string(e.id);
+    if (e.type == T::KeyDown || e.type == T::KeyUp) return "k" + Lower(e.key);
+    if (e.type == T::GamepadButtonDown || e.type == T::GamepadButtonUp) return "b" + Lower(e.key);
+    return {};
+}
+
+// Applies one event; false when it must wait for the next frame.
+bool Apply(State& s, const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+        case T::PointerDown: {
+            Touch* t = FindTouch(s, e.id);
+            if (t && t->phase == TouchPhase::Ended) return false;  // lifted this frame
+            if (t) {  // a second down for a finger already down: treat as a move
+                t->deltaPosition += e.position - t->position;
+                t->position = e.position;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                return true;
+            }
+            Touch n;
+            n.fingerId = e.id;
+            n.position = e.position;
+            n.phase = TouchPhase::Began;
+            s.touches.push_back(n);
+            return true;
+        }
+        case T::PointerMove: {
+            Touch* t = FindTouch(s, e.id);
+            if (!t) return true;  // hover without a press: no touch
+            if (t->phase == TouchPhase::Ended) return false;
+            if (e.position != t->position) {
+                t->deltaPosition += e.position - t->position;
+                t->position = e.position;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+            }
+            return true;
+        }
+        case T::PointerUp: {
+            Touch* t = FindTouch(s, e.id);
+            if (!t) return true;
+            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Ended) return false;
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            t->phase = TouchPhase::Ended;
+            return true;
+        }
+        case T::KeyDown: {
+            std::string k = Lower(e.key);
+            if (s.keysUp.count(k)) return false;
+            if (s.keysHeld.insert(k).second) s.keysDown.insert(k);
+            return true;
+        }
+        case T::KeyUp: {
+            std::string k = Lower(e.key);
+            if (s.keysDown.count(k)) return false;
+            if (s.keysHeld.erase(k)) s.keysUp.insert(k);
+            return true;
+        }
+        case T::GamepadButtonDown: {
+            std::string b = Lower(e.key);
+            if (s.buttonsUp.count(b)) return false;
+            if (s.buttonsHeld.insert(b).second) s.buttonsDown.insert(b);
+            return true;
+        }
+        case T::GamepadButtonUp: {
+            std::string b = Lower(e.key);
+            if (s.buttonsDown.count(b)) return false;
+            if (s.buttonsHeld.erase(b)) s.buttonsUp.insert(b);
+            return true;
+        }
+        case T::GamepadAxis: {
+            std::string name = e.key.empty() ? std::string(AxisName(e.axis) ? AxisName(e.axis) : "")
+                                             : Lower(e.key);
+            if (!name.empty()) s.axes[name] = std::clamp(e.vector.x, -1.0f, 1.0f);
+            return true;
+        }
+        case T::Accelerometer:
+            s.acceleration = e.vector;
+            return true;
+        case T::ScreenSize:
+            // The new size travels in position (width, height).
+            Input::SetScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+            return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Input::Push(const InputEvent& e) {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.queueMutex);
+    s.queue.push_back(e);
+}
+
+void Input::BeginFrame() {
+    State& s = S();
+    std::vector<InputEvent> events;
+    {
+        std::lock_guard<std::mutex> lock(s.queueMutex);
+        events.swap(s.queue);
+    }
+
+    // Last frame's ended touches go; the rest start the frame stationary.
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.0f);
+    }
+    s.keysDown.clear();
+    s.keysUp.clear();
+    s.buttonsDown.clear();
+    s.buttonsUp.clear();
+
+    std::vector<InputEvent> deferred;
+    std::set<std::string> blocked;
+    for (const InputEvent& e : events) {
+        std::string ch = Channel(e);
+        if (!ch.empty() && blocked.count(ch)) {
+            deferred.push_back(e);
+            continue;
+        }
+        if (!Apply(s, e)) {
+            deferred.push_back(e);
+            if (!ch.empty()) blocked.insert(ch);
+        }
+    }
+    if (!deferred.empty()) {
+        std::lock_guard<std::mutex> lock(s.queueMutex);
+        // Deferred events come before anything pushed meanwhile.
+        deferred.insert(deferred.end(), s.queue.begin(), s.queue.end());
+        s.queue.swap(deferred);
+    }
+}
+
+void Input::Reset() {
+    State& s = S();
+    {
+        std::lock_guard<std::mutex> lock(s.queueMutex);
+        s.queue.clear();
+    }
+    s.touches.clear();
+    s.keysHeld.clear();
+    s.keysDown.clear();
+    s.keysUp.clear();
+    s.buttonsHeld.clear();
+    s.buttonsDown.clear();
+    s.buttonsUp.clear();
+    s.axes.clear();
+    s.acceleration = glm::vec3(0.0f);
+    s.screenW = 1280;
+    s.screenH = 720;
+}
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+
+const Touch& Input::GetTouch(int index) {
+    const auto& t = S().touches;
+    if (index < 0 || index >= static_cast<int>(t.size()))
+        throw std::out_of_range("Input::GetTouch: index " + std::to_string(index) +
+                                " with " + std::to_string(t.size()) + " touches");
+    return t[static_cast<size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+bool Input::GetKey(const std::string& name) { return S().keysHeld.count(Lower(name)) > 0; }
+bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(Lower(name)) > 0; }
+bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(Lower(name)) > 0; }
+
+glm::vec3 Input::acceleration() { return S().acceleration; }
+
+float Input::GetAxis(const std::string& name) {
+    const auto& a = S().axes;
+    auto it = a.find(Lower(name));
+    return it == a.end() ? 0.0f : it->second;
+}
+
+bool Input::GetButton(const std::string& name) { return S().buttonsHeld.count(Lower(name)) > 0; }
+bool Input::GetButtonDown(const std::string& name) {
+    return S().buttonsDown.count(Lower(name)) > 0;
+}
+
+int Input::screenWidth() { return S().screenW; }
+int Input::screenHeight() { return S().screenH; }
+
+void Input::SetScreenSize(int w, int h) {
+    // A minimised window reports 0; keep the last real size so layouts never divide by zero.
+    if (w <= 0 || h <= 0) return;
+    S().screenW = w;
+    S().screenH = h;
+}
+
+}  // namespace ty

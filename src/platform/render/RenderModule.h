@@ -1,0 +1,61 @@
+#pragma once
+// Draws the frame: every enabled camera by depth into its viewport (sky, opaque meshes with the
+// directional light's shadow map and fog, transparent meshes, particles), then the UI canvases
+// in order (camera canvases over their camera's viewport, overlay canvases on top), then swaps.
+// Without a window (headless) the module keeps its state and makes no GL call at all.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+#include <cstdint>
+
+#include "platform/core/Engine.h"
+
+namespace ty {
+
+class Window;
+class GlRenderer;
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+    int uiQuads = 0;
+    long long framesDrawn = 0;
+};
+
+class RenderModule : public EngineModule {
+public:
+    // `window` null means headless. The window must outlive the module.
+    explicit RenderModule(Window* window);
+    ~RenderModule() override;
+    const char* ModuleName() const override { return "render"; }
+    void Draw() override;
+
+    bool headless() const { return window_ == nullptr; }
+    // Writes a PNG of the next drawn frame to `path`; `done` (optional) gets the outcome.
+    // Headless: nothing is drawn, so the request fails at the next Draw with a warning.
+    void RequestScreenshot(std::string path,
+                           std::function<void(bool ok, const std::string& path)> done = {});
+    bool screenshotPending() const { return !screenshotPath_.empty(); }
+    // The last frame's pixels (RGBA, bottom row first) when `keepLastFrame` is set; for tests.
+    bool keepLastFrame = false;
+    const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
+    int lastFrameWidth() const { return lastW_; }
+    int lastFrameHeight() const { return lastH_; }
+    // Whether Draw swaps the window's buffers (off for benchmarks that read back).
+    bool swapBuffers = true;
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    void Capture();
+    Window* window_;
+    std::unique_ptr<GlRenderer> gl_;
+    RenderStats stats_;
+    std::string screenshotPath_;
+    std::function<void(bool, const std::string&)> screenshotDone_;
+    std::vector<uint8_t> lastFrame_;
+    int lastW_ = 0, lastH_ = 0;
+};
+
+}  // namespace ty

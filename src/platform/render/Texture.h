@@ -1,0 +1,60 @@
+#pragma once
+// An RGBA8 image in memory that the renderer uploads on first use and again after Apply().
+// Headless runs keep the pixels (cheap, lets tests read them) and never upload.
+// Row 0 is the bottom row, as GL samples it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace ty {
+
+class Texture {
+public:
+    enum class Wrap { Repeat, Clamp };
+    enum class Filter { Nearest, Linear };
+
+    Texture(int width, int height, std::string name = {});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Takes `rgba` (width*height*4 bytes, bottom row first); wrong sizes throw invalid_argument.
+    static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                               std::string name = {});
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Coordinates are clamped to the image.
+    void SetPixel(int x, int y, glm::u8vec4 rgba);
+    glm::u8vec4 GetPixel(int x, int y) const;
+    std::vector<uint8_t>& pixels() { return pixels_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Marks the pixels changed so the renderer uploads them again.
+    void Apply() { ++version_; }
+    unsigned version() const { return version_; }
+
+    Wrap wrap = Wrap::Repeat;
+    Filter filter = Filter::Linear;
+    bool mipmaps = true;
+
+    // Renderer internals: the GL texture name and the version it holds.
+    unsigned gpuId = 0;
+    unsigned gpuVersion = ~0u;
+
+private:
+    std::string name_;
+    int width_;
+    int height_;
+    std::vector<uint8_t> pixels_;
+    unsigned version_ = 0;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace ty

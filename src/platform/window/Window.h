@@ -1,0 +1,56 @@
+#pragma once
+// The SDL window with its GL context. OpenGL 3.3 core by default; an OpenGL ES 3.0 context when
+// WindowConfig::gles is set or the environment variable TY_GLES=1 (the phone path, also tested on
+// desktop Mesa). SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen) gives a real context
+// with no display.
+#include <string>
+
+namespace ty {
+
+struct WindowConfig {
+    std::string title = "Truckyard";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool gles = false;   // TY_GLES=1 in the environment also selects it
+    bool vsync = true;   // TY_VSYNC=0 turns it off (benchmarks)
+    bool hidden = false;
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Initialises SDL video, creates the window and context and loads GL. False with `error`.
+    bool Open(const WindowConfig& config, std::string& error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Drawable size in pixels.
+    int width() const;
+    int height() const;
+    bool isGles() const { return gles_; }
+    bool isFullscreen() const;
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!isFullscreen()); }
+    void SetTitle(const std::string& title);
+    void SwapBuffers();
+    // "OpenGL ES 3.2 Mesa ..." and the like.
+    const std::string& glVersion() const { return glVersion_; }
+    // SDL_Window* and SDL_GLContext, for the backends.
+    void* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+
+private:
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool gles_ = false;
+    bool ownsVideo_ = false;
+    std::string glVersion_;
+};
+
+}  // namespace ty

@@ -1,0 +1,35 @@
+#pragma once
+// Pumps SDL events each frame into ty::Input: the mouse as finger 0, real touches by finger,
+// keys by SDL key name, game controllers (opened as they are plugged in) as axes and buttons,
+// the accelerometer when SDL has a sensor, the drawable size as the screen size (y flipped so
+// the origin is bottom left). Also: F11 toggles fullscreen, focus changes go to AppFocus, a
+// window close request asks the engine to quit, and URLs open through SDL_OpenURL.
+#include <functional>
+
+#include "platform/core/Engine.h"
+#include "platform/window/Window.h"
+
+namespace ty {
+
+class WindowModule : public EngineModule {
+public:
+    // `window` must outlive the module.
+    explicit WindowModule(Window& window);
+    ~WindowModule() override;
+    const char* ModuleName() const override { return "window"; }
+    void PollInput() override;
+
+    // Handles one SDL_Event (passed as void*); PollInput calls it for each pending event.
+    void HandleEvent(const void* sdlEvent);
+    int openControllers() const;
+
+private:
+    void OpenController(int deviceIndex);
+    void CloseController(int instanceId);
+    void PushScreenSize();
+    Window& window_;
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace ty

@@ -1,0 +1,22 @@
+#pragma once
+// The coin service: every operation goes to the store under "coins" (nothing is cached), saves
+// after each change and refreshes the main menu's coin labels when a menu is alive.
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class CashManager : public ty::Component {
+public:
+    static inline ty::Ref<CashManager> Instance;
+
+    // Registered at creation as well as at the first frame, so menus and levels created in the
+    // same scene load can read the balance in their own first frame.
+    void Awake() override;
+    void Start() override;
+
+    int CheckCash();
+    void CashDebit(int _amount);
+    void CashCredit(int _amount);
+
+    // Called after every change; the menu installs its DisplayCoinsInTopBar here.
+    static inline void (*refreshCoinLabels)() = nullptr;
+};

@@ -1,0 +1,191 @@
+// Build settings: the table from assets/settings.json, typed reads and text overrides.
+#include "platform/core/Settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using ty::Settings;
+
+namespace {
+
+class SettingsTable : public ::testing::Test {
+protected:
+    void SetUp() override { Settings::Reset(); }
+    void TearDown() override {
+        Settings::Reset();
+        std::error_code ec;
+        if (!tmp.empty()) fs::remove(tmp, ec);
+    }
+    std::string WriteTemp(const std::string& text) {
+        char name[] = "/tmp/ty-settings-XXXXXX";
+        const int fd = mkstemp(name);
+        EXPECT_GE(fd, 0);
+        close(fd);
+        tmp = name;
+        std::ofstream(tmp) << text;
+        return tmp;
+    }
+    std::string tmp;
+};
+
+std::string AssetsDir() {
+    const char* env = std::getenv("TY_ASSETS");
+    return env ? env : TY_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+TEST_F(SettingsTable, ShippedFileLoadsWithDeclaredTypes) {
+    std::string error;
+    ASSERT_TRUE(Settings::LoadFile(AssetsDir() + "/settings.json", error)) << error;
+    EXPECT_EQ(Settings::GetString("package_id"), "com.truckyard.game");
+    EXPECT_FALSE(Settings::GetBool("test_mode"));
+    EXPECT_TRUE(Settings::GetBool("test_ads"));
+    EXPECT_EQ(Settings::GetString("ads"), "auto");
+    EXPECT_EQ(Settings::GetInt("start_level"), -1);
+    EXPECT_EQ(Settings::GetInt("window_width"), 1280);
+    EXPECT_EQ(Settings::GetInt("window_height"), 720);
+    EXPECT_FALSE(Settings::GetBool("fullscreen"));
+    EXPECT_TRUE(Settings::GetBool("music"));
+    EXPECT_EQ(Settings::GetString("privacy_policy_url"), "https://truckyard.example.com/privacy");
+    EXPECT_TRUE(Settings::Has("store_details_url"));
+    EXPECT_TRUE(Settings::Has("publisher_url"));
+}
+
+TEST_F(SettingsTable, JsonTypesBecomeDeclaredTypes) {
+    std::string error;
+    ASSERT_TRUE(Settings::LoadFile(
+        WriteTemp(R"({"b": true, "i": -7, "f": 0.5, "whole_f": 2.0, "s": "x"})"), error))
+        << error;
+    EXPECT_TRUE(Settings::GetBool("b"));
+    EXPECT_EQ(Settings::GetInt("i"), -7);
+    EXPECT_EQ(Settings::GetFloat("f"), 0.5f);
+    EXPECT_EQ(Settings::GetFloat("whole_f"), 2.0f);
+    EXPECT_EQ(Settings::GetString("s"), "x");
+    EXPECT_EQ(Settings::ToText("b"), "true");
+    EXPECT_EQ(Settings::ToText("i"), "-7");
+    EXPECT_EQ(Settings::ToText("f"), "0.5");
+    EXPECT_EQ(Settings::ToText("whole_f"), "2");
+    EXPECT_EQ(Settings::Names(), (std::vector<std::string>{"b", "f", "i", "s", "whole_f"}));
+
+    // 2.0 is a float setting: an int text is accepted for it, a fraction is not for an int.
+    EXPECT_TRUE(Settings::Override("whole_f", "3", error)) << error;
+    EXPECT_EQ(Settings::GetFloat("whole_f"), 3.0f);
+    EXPECT_FALSE(Settings::Override("i", "1.5", error));
+}
+
+TEST_F(SettingsTable, BadFilesAreRefusedAndChangeNothing) {
+    Settings::Declare("kept", 5);
+    const std::pair<const char*, const char*> cases[] = {
+        {"{ \"a\": ", "not valid JSON"},
+        {"[1, 2]", "top level must be an object"},
+        {R"({"ok": 1, "list": [1]})", "setting 'list' must be a bool, number or string, not array"},
+        {R"({"n": null})", "setting 'n' must be a bool, number or string, not null"},
+        {R"({"big": 99999999999})", "setting 'big' is out of the int range"},
+    };
+    for (auto [text, message] : cases) {
+        SCOPED_TRACE(text);
+        std::string error;
+        const std::string path = WriteTemp(text);
+        EXPECT_FALSE(Settings::LoadFile(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_EQ(Settings::Names(), std::vector<std::string>{"kept"});
+    }
+    std::string error;
+    EXPECT_FALSE(Settings::LoadFile("/nonexistent/settings.json", error));
+    EXPECT_NE(error.find("/nonexistent/settings.json"), std::string::npos) << error;
+}
+
+TEST_F(SettingsTable, OverridesParseAsTheDeclaredType) {
+    Settings::Declare("test_ads", true);
+    Settings::Declare("window_width", 1280);
+    Settings::Declare("speed", 1.5);
+    Settings::Declare("ads", std::string("auto"));
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* result;  // ToText after success, or the refusal
+        bool ok;
+    };
+    const Case cases[] = {
+        {"test_ads", "false", "false", true},
+        {"test_ads", "1", "true", true},
+        {"test_ads", "0", "false", true},
+        {"test_ads", "yes", "setting 'test_ads' expects a bool (true or false), got 'yes'", false},
+        {"test_ads", "", "setting 'test_ads' expects a bool (true or false), got ''", false},
+        {"window_width", "800", "800", true},
+        {"window_width", "-3", "-3", true},
+        {"window_width", "abc", "setting 'window_width' expects an int, got 'abc'", false},
+        {"window_width", "12px", "setting 'window_width' expects an int, got '12px'", false},
+        {"window_width", " 12", "setting 'window_width' expects an int, got ' 12'", false},
+        {"window_width", "99999999999", "setting 'window_width' expects an int, got '99999999999'",
+         false},
+        {"speed", "0.001", "0.001", true},
+        {"speed", "300", "300", true},
+        {"speed", "1e3", "1000", true},
+        {"speed", "fast", "setting 'speed' expects a float, got 'fast'", false},
+        {"speed", "nan", "setting 'speed' expects a float, got 'nan'", false},
+        {"speed", "1.5.2", "setting 'speed' expects a float, got '1.5.2'", false},
+        {"ads", "manual", "manual", true},
+        {"ads", "", "", true},
+        {"foo", "1", "unknown setting 'foo'", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+        std::string error;
+        const std::string before = Settings::Has(c.name) ? Settings::ToText(c.name) : "";
+        const bool ok = Settings::Override(c.name, c.text, error);
+        EXPECT_EQ(ok, c.ok);
+        if (ok) {
+            EXPECT_EQ(Settings::ToText(c.name), c.result);
+        } else {
+            EXPECT_EQ(error, c.result);
+            if (Settings::Has(c.name)) {
+                EXPECT_EQ(Settings::ToText(c.name), before);
+            }
+        }
+    }
+    EXPECT_FALSE(Settings::Has("foo"));
+}
+
+TEST_F(SettingsTable, AssignmentFormAndTypedReads) {
+    Settings::Declare("start_level", -1);
+    Settings::Declare("ads", std::string("auto"));
+    std::string error;
+    EXPECT_TRUE(Settings::OverrideAssignment("start_level=4", error)) << error;
+    EXPECT_EQ(Settings::GetInt("start_level"), 4);
+    EXPECT_TRUE(Settings::OverrideAssignment("ads=a=b", error)) << error;
+    EXPECT_EQ(Settings::GetString("ads"), "a=b");
+    EXPECT_FALSE(Settings::OverrideAssignment("start_level", error));
+    EXPECT_EQ(error, "expected NAME=VALUE, got 'start_level'");
+    EXPECT_FALSE(Settings::OverrideAssignment("=4", error));
+    EXPECT_FALSE(Settings::OverrideAssignment("nope=4", error));
+    EXPECT_EQ(error, "unknown setting 'nope'");
+
+    // Reading a missing name or the wrong type is a build error naming the setting.
+    try {
+        Settings::GetBool("start_level");
+        ADD_FAILURE() << "no throw";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("start_level"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Settings::GetInt("missing"), std::logic_error);
+    EXPECT_THROW(Settings::GetString("start_level"), std::logic_error);
+    EXPECT_THROW(Settings::GetInt("ads"), std::logic_error);
+}
+
+TEST_F(SettingsTable, LoadingAFileAfterDeclarationsReplacesOnlyItsNames) {
+    Settings::Declare("code_only", std::string("c"));
+    Settings::Declare("both", 1);
+    std::string error;
+    ASSERT_TRUE(Settings::LoadFile(WriteTemp(R"({"both": 2, "file_only": false})"), error));
+    EXPECT_EQ(Settings::GetString("code_only"), "c");
+    EXPECT_EQ(Settings::GetInt("both"), 2);
+    EXPECT_FALSE(Settings::GetBool("file_only"));
+}

@@ -1,0 +1,391 @@
+// The preference store: typed reads with defaults, the saved file, corrupt and unreadable files,
+// failing saves.
+#include "platform/storage/PlayerPrefs.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using ty::PrefStore;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool ErrorLoggedContaining(const std::string& text) {
+    for (const auto& l : ty::Log::Captured())
+        if (l.level == ty::LogLevel::Error && l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+class PrefsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ty-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        file = dir / "prefs.json";
+        ty::Log::ClearCapture();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    // A saved file holding a few values of each type.
+    std::string SaveSample() {
+        PrefStore s;
+        EXPECT_TRUE(s.Open(file.string()));
+        s.SetInt("coins", 1000);
+        s.SetFloat("music", 0.5f);
+        s.SetString("truck0", "unlocked");
+        EXPECT_TRUE(s.Save());
+        return ReadBytes(file);
+    }
+    fs::path dir, file;
+};
+
+}  // namespace
+
+TEST(PrefStoreValues, ReadsWithDefaultsAndTypes) {
+    PrefStore s;
+    // Absent keys: the given default, or 0 / 0.0 / "".
+    EXPECT_EQ(s.GetInt("coins"), 0);
+    EXPECT_EQ(s.GetInt("coins", 7), 7);
+    EXPECT_EQ(s.GetFloat("music"), 0.0f);
+    EXPECT_EQ(s.GetFloat("music", 1.0f), 1.0f);
+    EXPECT_EQ(s.GetString("truck0"), "");
+    EXPECT_EQ(s.GetString("truck0", "x"), "x");
+    EXPECT_FALSE(s.dirty());
+
+    s.SetInt("coins", -5);
+    s.SetFloat("music", 0.25f);
+    s.SetString("truck0", "unlocked");
+    EXPECT_TRUE(s.dirty());
+    EXPECT_EQ(s.GetInt("coins", 7), -5);
+    EXPECT_EQ(s.GetFloat("music", 1.0f), 0.25f);
+    EXPECT_EQ(s.GetString("truck0", "x"), "unlocked");
+
+    // A read of another type than the stored one gives the default.
+    EXPECT_EQ(s.GetFloat("coins", 2.5f), 2.5f);
+    EXPECT_EQ(s.GetString("coins", "d"), "d");
+    EXPECT_EQ(s.GetInt("music", 3), 3);
+    EXPECT_EQ(s.GetInt("truck0"), 0);
+
+    // A write replaces the value and its type.
+    s.SetString("coins", "many");
+    EXPECT_EQ(s.GetInt("coins", 9), 9);
+    EXPECT_EQ(s.GetString("coins"), "many");
+}
+
+TEST(PrefStoreValues, KeysAreCaseSensitiveAndAnyText) {
+    PrefStore s;
+    s.SetInt("Coins", 1);
+    EXPECT_FALSE(s.HasKey("coins"));
+    EXPECT_EQ(s.GetInt("coins", -1), -1);
+    s.SetInt("", 2);
+    s.SetString("grüße 🚚", "ünïcode");
+    EXPECT_TRUE(s.HasKey(""));
+    EXPECT_EQ(s.GetInt(""), 2);
+    EXPECT_EQ(s.GetString("grüße 🚚"), "ünïcode");
+
+    s.DeleteKey("Coins");
+    EXPECT_FALSE(s.HasKey("Coins"));
+    EXPECT_EQ(s.GetInt("Coins", 4), 4);
+    s.DeleteKey("never-there");  // harmless
+    s.DeleteAll();
+    EXPECT_TRUE(s.values().empty());
+}
+
+TEST(PrefStoreValues, TextFormForExpectations) {
+    PrefStore s;
+    s.SetInt("coins", 1000);
+    s.SetInt("neg", -3);
+    s.SetFloat("half", 0.5f);
+    s.SetFloat("one", 1.0f);
+    s.SetFloat("big", 1000.0f);
+    s.SetFloat("tenth", 0.1f);
+    s.SetString("truck0", "unlocked");
+    s.SetString("empty", "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"coins", "1000"}, {"neg", "-3"},    {"half", "0.5"},        {"one", "1"},
+        {"big", "1000"},   {"tenth", "0.1"}, {"truck0", "unlocked"}, {"empty", ""},
+    };
+    for (auto [key, text] : cases) {
+        std::string out = "unset";
+        EXPECT_TRUE(s.GetAsText(key, out)) << key;
+        EXPECT_EQ(out, text) << key;
+    }
+    std::string out;
+    EXPECT_FALSE(s.GetAsText("absent", out));
+}
+
+TEST(PlayerPrefsFacade, UsesInstalledStoreAndRefusesWithoutOne) {
+    ty::PlayerPrefs::Install(nullptr);
+    EXPECT_THROW(ty::PlayerPrefs::GetInt("coins"), std::logic_error);
+    PrefStore s;
+    ty::PlayerPrefs::Install(&s);
+    ty::PlayerPrefs::SetInt("coins", 12);
+    ty::PlayerPrefs::SetFloat("music", 0.75f);
+    ty::PlayerPrefs::SetString("truck1", "unlocked");
+    EXPECT_EQ(s.GetInt("coins"), 12);
+    EXPECT_EQ(ty::PlayerPrefs::GetFloat("music"), 0.75f);
+    EXPECT_EQ(ty::PlayerPrefs::GetString("truck1"), "unlocked");
+    EXPECT_TRUE(ty::PlayerPrefs::HasKey("coins"));
+    ty::PlayerPrefs::DeleteKey("coins");
+    EXPECT_FALSE(s.HasKey("coins"));
+    ty::PlayerPrefs::Install(nullptr);
+}
+
+TEST_F(PrefsFile, AbsentFileOpensEmpty) {
+    PrefStore s;
+    EXPECT_TRUE(s.Open(file.string()));
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_TRUE(FilesIn(dir).empty());
+    EXPECT_EQ(ty::Log::errorCount(), 0u);
+}
+
+TEST_F(PrefsFile, SaveAndReopenKeepsEveryValueExactly) {
+    const float floats[] = {0.1f, 1.0f / 3.0f, -0.0f, 1e-45f /* denormal */, 3.4028235e38f,
+                            16777217.0f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    {
+        PrefStore s;
+        ASSERT_TRUE(s.Open(file.string()));
+        s.SetInt("min", INT32_MIN);
+        s.SetInt("max", INT32_MAX);
+        s.SetString("", "empty key");
+        s.SetString("emoji 🚚", "quote \" backslash \\ newline \n tab \t nul \0 end"s);
+        s.SetString("bad utf8 \xff", std::string("\xc3\x28 raw \xfe", 9));
+        for (size_t i = 0; i < std::size(floats); ++i) s.SetFloat("f" + std::to_string(i), floats[i]);
+        ASSERT_TRUE(s.Save());
+        EXPECT_FALSE(s.dirty());
+    }
+    // Only the file itself is left: no temp file.
+    ASSERT_EQ(FilesIn(dir), std::vector<fs::path>{file});
+
+    PrefStore r;
+    ASSERT_TRUE(r.Open(file.string()));
+    EXPECT_EQ(r.GetInt("min"), INT32_MIN);
+    EXPECT_EQ(r.GetInt("max"), INT32_MAX);
+    EXPECT_EQ(r.GetString(""), "empty key");
+    EXPECT_EQ(r.GetString("emoji 🚚"), "quote \" backslash \\ newline \n tab \t nul \0 end"s);
+    EXPECT_EQ(r.GetString("bad utf8 \xff"), std::string("\xc3\x28 raw \xfe", 9));
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        const float got = r.GetFloat("f" + std::to_string(i), 42.0f);
+        if (std::isnan(floats[i])) {
+            EXPECT_TRUE(std::isnan(got));
+        } else {
+            uint32_t a, b;
+            std::memcpy(&a, &floats[i], 4);
+            std::memcpy(&b, &got, 4);
+            EXPECT_EQ(a, b) << "float " << i << " changed its bits";
+        }
+    }
+    EXPECT_EQ(r.values().size(), 5 + std::size(floats));
+
+    std::map<std::string, PrefStore::Value> direct;
+    std::string error;
+    ASSERT_TRUE(PrefStore::ReadFile(file.string(), direct, error)) << error;
+    EXPECT_EQ(direct.size(), r.values().size());
+    EXPECT_EQ(ty::Log::errorCount(), 0u);
+}
+
+TEST_F(PrefsFile, FileNamesFormatVersionAndChecksum) {
+    const std::string text = SaveSample();
+    EXPECT_NE(text.find("\"format\": \"truckyard-prefs\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"version\": 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"checksum\": \"fnv1a64:"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"type\": \"float\""), std::string::npos) << text;
+}
+
+// Each case damages a good file; the store must refuse it, keep its bytes aside and start empty.
+TEST_F(PrefsFile, CorruptFileIsMovedAsideByteForByte) {
+    struct Case {
+        const char* name;
+        std::string (*damage)(const std::string& good);
+    };
+    const Case cases[] = {
+        {"truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"garbage", [](const std::string&) { return std::string("\x01\x02 not json \xff", 15); }},
+        {"value changed",
+         [](const std::string& g) {
+             std::string s = g;
+             s.replace(s.find("\"value\": 1000"), 13, "\"value\": 9000");
+             return s;
+         }},
+        {"key changed",
+         [](const std::string& g) {
+             std::string s = g;
+             s.replace(s.find("\"coins\""), 7, "\"Coins\"");
+             return s;
+         }},
+        {"wrong format",
+         [](const std::string& g) {
+             std::string s = g;
+             s.replace(s.find("truckyard-prefs"), 15, "someother-prefs");
+             return s;
+         }},
+        {"wrong version",
+         [](const std::string& g) {
+             std::string s = g;
+             s.replace(s.find("\"version\": 1"), 12, "\"version\": 2");
+             return s;
+         }},
+        {"wrong value type",
+         [](const std::string& g) {
+             std::string s = g;
+             s.replace(s.find("\"value\": 1000"), 13, "\"value\": \"1000\"");
+             return s;
+         }},
+        {"not an object", [](const std::string&) { return std::string("[1, 2, 3]"); }},
+    };
+    const std::string good = SaveSample();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& p : FilesIn(dir)) fs::remove(p);
+        const std::string bad = c.damage(good);
+        WriteBytes(file, bad);
+        ty::Log::ClearCapture();
+
+        PrefStore s;
+        EXPECT_FALSE(s.Open(file.string()));
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_FALSE(fs::exists(file));
+        auto files = FilesIn(dir);
+        ASSERT_EQ(files.size(), 1u);
+        const std::string aside = files[0].filename().string();
+        EXPECT_EQ(aside.rfind("prefs.json.corrupt-", 0), 0u) << aside;
+        EXPECT_EQ(ReadBytes(files[0]), bad);
+        EXPECT_TRUE(ErrorLoggedContaining("preferences file " + file.string() + " is corrupt ("));
+        EXPECT_TRUE(ErrorLoggedContaining("moved to " + files[0].string() +
+                                          "; starting with an empty store"));
+
+        // The store goes on: a save writes a fresh, valid file next to the kept copy.
+        s.SetInt("coins", 5);
+        EXPECT_TRUE(s.Save());
+        PrefStore again;
+        EXPECT_TRUE(again.Open(file.string()));
+        EXPECT_EQ(again.GetInt("coins"), 5);
+    }
+}
+
+TEST_F(PrefsFile, EarlierCorruptCopiesAreNeverReplaced) {
+    const std::string first = "first broken file";
+    const std::string second = "second broken file";
+    WriteBytes(file, first);
+    PrefStore a;
+    EXPECT_FALSE(a.Open(file.string()));
+    WriteBytes(file, second);
+    PrefStore b;
+    EXPECT_FALSE(b.Open(file.string()));  // same second of the clock: needs another name
+
+    auto files = FilesIn(dir);
+    ASSERT_EQ(files.size(), 2u);
+    std::set<std::string> contents{ReadBytes(files[0]), ReadBytes(files[1])};
+    EXPECT_EQ(contents, (std::set<std::string>{first, second}));
+}
+
+// An unreadable file is not corrupt: it stays where it is, and the store does not overwrite it.
+TEST_F(PrefsFile, UnreadableFileIsLeftInPlace) {
+    // A directory in place of the file makes the read fail even for root.
+    fs::create_directory(file);
+    WriteBytes(file / "inside", "keep me");
+
+    PrefStore s;
+    EXPECT_FALSE(s.Open(file.string()));
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(ReadBytes(file / "inside"), "keep me");
+    EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{file});
+    EXPECT_TRUE(ErrorLoggedContaining("preferences file " + file.string() + " could not be read ("));
+    EXPECT_FALSE(ErrorLoggedContaining("corrupt"));
+
+    s.SetInt("coins", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{file});
+}
+
+TEST_F(PrefsFile, FailedSaveKeepsOldFileAndLeavesNoTemp) {
+    const std::string old = SaveSample();
+    PrefStore s;
+    ASSERT_TRUE(s.Open(file.string()));
+    for (int i = 0; i < 500; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'x'));
+
+    // The temp file can take only a few bytes, so its write fails half way.
+    ty::Log::ClearCapture();
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = s.Save();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(s.dirty());
+    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{file});
+    EXPECT_TRUE(ErrorLoggedContaining("preferences not saved to " + file.string()));
+
+    // Once writing works again the same store saves.
+    EXPECT_TRUE(s.Save());
+    PrefStore r;
+    ASSERT_TRUE(r.Open(file.string()));
+    EXPECT_EQ(r.GetString("key499"), std::string(100, 'x'));
+}
+
+TEST_F(PrefsFile, SaveIntoRemovedDirectoryFails) {
+    PrefStore s;
+    ASSERT_TRUE(s.Open(file.string()));
+    fs::remove_all(dir);
+    s.SetInt("coins", 3);
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(ErrorLoggedContaining("preferences not saved to " + file.string()));
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+TEST_F(PrefsFile, StaleTempFileFromACrashIsIgnored) {
+    SaveSample();
+    WriteBytes(dir / "prefs.json.tmp", "half-written");
+    PrefStore s;
+    EXPECT_TRUE(s.Open(file.string()));
+    EXPECT_EQ(s.GetInt("coins"), 1000);
+    EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{file});
+}
