@@ -1,6 +1,8 @@
 // Build settings: the table from assets/settings.json, typed reads and text overrides.
 #include "platform/core/Settings.h"
 
+#include "platform/core/Application.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,6 +57,10 @@ TEST_F(SettingsTable, ShippedFileLoadsWithDeclaredTypes) {
     EXPECT_EQ(Settings::GetString("privacy_policy_url"), "https://truckyard.example.com/privacy");
     EXPECT_TRUE(Settings::Has("store_details_url"));
     EXPECT_TRUE(Settings::Has("publisher_url"));
+    // The package identifier reaches Application, and follows an override.
+    EXPECT_EQ(ty::Application::identifier(), "com.truckyard.game");
+    ASSERT_TRUE(Settings::Override("package_id", "com.truckyard.beta", error)) << error;
+    EXPECT_EQ(ty::Application::identifier(), "com.truckyard.beta");
 }
 
 TEST_F(SettingsTable, JsonTypesBecomeDeclaredTypes) {
