@@ -21,18 +21,18 @@ protected:
     void TearDown() override {
         Settings::Reset();
         std::error_code ec;
-        if (!tmp.empty()) fs::remove(tmp, ec);
+        for (const auto& t : temps) fs::remove(t, ec);
     }
     std::string WriteTemp(const std::string& text) {
         char name[] = "/tmp/ty-settings-XXXXXX";
         const int fd = mkstemp(name);
         EXPECT_GE(fd, 0);
         close(fd);
-        tmp = name;
-        std::ofstream(tmp) << text;
-        return tmp;
+        temps.push_back(name);
+        std::ofstream(name) << text;
+        return name;
     }
-    std::string tmp;
+    std::vector<std::string> temps;
 };
 
 std::string AssetsDir() {
