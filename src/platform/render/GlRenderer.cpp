@@ -4,6 +4,7 @@
 // (sky, opaque, transparent, particles), read-back.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <glad/gl.h>
@@ -69,6 +70,7 @@ uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
+uniform int uShadowTaps;     // 1 (software GL) or 4
 uniform vec3 uAmbient;
 uniform vec3 uSkyTint;
 uniform vec3 uGroundTint;
@@ -82,6 +84,7 @@ float Shadow() {
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float d = p.z - 0.0008;
     float s = 0.0;
+    if (uShadowTaps == 1) return texture(uShadow, vec3(p.xy, d));
     s += texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, d));
     s += texture(uShadow, vec3(p.xy + vec2( 0.6, -0.6) * uShadowTexel, d));
     s += texture(uShadow, vec3(p.xy + vec2(-0.6,  0.6) * uShadowTexel, d));
@@ -193,8 +196,8 @@ struct Frustum {
     }
 };
 
-bool Visible(const Frustum& f, const MeshRenderer& r, const glm::mat4& model) {
-    const Mesh& m = *r.mesh;
+bool Visible(const Frustum& f, const DrawItem& d, const glm::mat4& model) {
+    const Mesh& m = *d.mesh;
     const glm::vec3 c = glm::vec3(model * glm::vec4((m.boundsMin() + m.boundsMax()) * 0.5f, 1.0f));
     const float s = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                               glm::length(glm::vec3(model[2]))});
@@ -205,7 +208,10 @@ bool Visible(const Frustum& f, const MeshRenderer& r, const glm::mat4& model) {
 
 // --- set-up ---
 
-GlRenderer::GlRenderer(bool gles) : gles_(gles), context_(NextContextId()) {}
+GlRenderer::GlRenderer(bool gles) : gles_(gles), context_(NextContextId()) {
+    if (const char* s = std::getenv("TY_SHADOW_SIZE"))
+        shadowSize_ = std::clamp(std::atoi(s), 256, 4096);
+}
 
 GlRenderer::~GlRenderer() {
     ui_.reset();
@@ -232,6 +238,14 @@ bool GlRenderer::Init(std::string& error) {
                   std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0))
             glGetFloatv(kMaxAnisotropy, &maxAniso_);
     }
+    // Software GL (llvmpipe, what CI and Xvfb give) is bound by fragment work: there the
+    // renderer drops anisotropic filtering and samples the shadow map once (hardware 2x2).
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rname = renderer ? renderer : "";
+    software_ = rname.find("llvmpipe") != std::string::npos || rname.find("softpipe") != std::string::npos ||
+                rname.find("Software") != std::string::npos;
+    if (const char* q = std::getenv("TY_RENDER_QUALITY")) software_ = std::string(q) == "low";
+    if (software_) maxAniso_ = 0.0f;
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -312,7 +326,8 @@ void GlRenderer::BindTexture(const Texture& ct, int unit) {
     if (t.mipmaps) {
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+                        !linear ? GL_NEAREST_MIPMAP_NEAREST
+                        : software_ ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
         if (maxAniso_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, std::min(maxAniso_, 8.0f));
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
@@ -404,12 +419,11 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
     glPolygonOffset(1.5f, 3.0f);
     depth_.Use();
     const Frustum fr(lightViewProj_);
-    for (MeshRenderer* r : scene.renderers) {
-        if (!r->castShadows || r->material().transparent) continue;
-        const glm::mat4 model = r->transform().localToWorldMatrix();
-        if (!Visible(fr, *r, model)) continue;
-        depth_.Set("uMvp", lightViewProj_ * model);
-        DrawMesh(*r->mesh);
+    for (const DrawItem& d : scene.items) {
+        if (!d.castShadows || d.material->transparent) continue;
+        if (!Visible(fr, d, d.model)) continue;
+        depth_.Set("uMvp", lightViewProj_ * d.model);
+        DrawMesh(*d.mesh);
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -423,15 +437,16 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
 void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
     (void)cam;
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     sky_.Use();
     sky_.Set("uInvViewProj", glm::inverse(viewProj));
     sky_.Set("uTop", RenderSettings::skyTopColor);
     sky_.Set("uHorizon", RenderSettings::skyHorizonColor);
     sky_.Set("uGround", RenderSettings::skyGroundColor);
     glBindVertexArray(emptyVao_);
+    glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
@@ -451,8 +466,6 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     }
     const glm::mat4 view = cam.worldToCameraMatrix();
     const glm::mat4 viewProj = cam.projectionMatrix(float(w) / float(std::max(h, 1))) * view;
-    if (cam.clearFlags == CameraClear::Sky) DrawSky(cam, viewProj);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -472,6 +485,7 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     lit_.Set("uLightColor", light ? light->color * light->intensity : glm::vec3(0.0f));
     lit_.Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
     lit_.Set("uShadowTexel", shadowTexel_);
+    lit_.Set("uShadowTaps", software_ ? 1 : 4);
     lit_.Set("uLightViewProj", lightViewProj_);
     lit_.Set("uNormalBias", shadowReady_ ? light->shadowDistance / shadowSize_ * 1.5f : 0.0f);
     lit_.Set("uAmbient", RenderSettings::ambientColor);
@@ -485,42 +499,51 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
 
     const Frustum fr(viewProj);
     struct Item {
-        MeshRenderer* r;
-        glm::mat4 model;
+        const DrawItem* d;
         float dist;
     };
     std::vector<Item> transparent;
-    auto draw = [&](MeshRenderer& r, const glm::mat4& model) {
-        const Material& m = r.material();
+    auto draw = [&](const DrawItem& d) {
+        const Material& m = *d.material;
+        const glm::mat4& model = d.model;
         lit_.Set("uModel", model);
         lit_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(model))));
         lit_.Set("uColor", m.color);
         lit_.Set("uEmission", m.emission);
         lit_.Set("uSpec", glm::vec2(m.specular, std::max(m.shininess, 1.0f)));
         lit_.Set("uUnlit", m.unlit ? 1 : 0);
-        lit_.Set("uReceive", shadowReady_ && r.receiveShadows ? 1 : 0);
+        lit_.Set("uReceive", shadowReady_ && d.receiveShadows ? 1 : 0);
         lit_.Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
         BindTexture(m.mainTexture() ? *m.mainTexture() : *white_, 0);
-        DrawMesh(*r.mesh);
+        DrawMesh(*d.mesh);
         ++stats.drawCalls;
-        stats.triangles += static_cast<int>(r.mesh->indices.size() / 3);
+        stats.triangles += static_cast<int>(d.mesh->indices.size() / 3);
     };
-    for (MeshRenderer* r : scene.renderers) {
-        const glm::mat4 model = r->transform().localToWorldMatrix();
-        if (!Visible(fr, *r, model)) continue;
-        if (r->material().transparent) {
-            transparent.push_back({r, model, glm::length(glm::vec3(model[3]) - camPos)});
-            continue;
-        }
-        draw(*r, model);
+    std::vector<Item> opaque;
+    for (const DrawItem& d : scene.items) {
+        if (!Visible(fr, d, d.model)) continue;
+        const glm::vec3 centre = glm::vec3(d.model * glm::vec4((d.mesh->boundsMin() + d.mesh->boundsMax()) * 0.5f, 1.0f));
+        (d.material->transparent ? transparent : opaque).push_back({&d, glm::length(centre - camPos)});
     }
+    // Near to far, so hidden surfaces fail the depth test before shading (software GL is
+    // bound by fill rate). Large ground planes go last: their centre says little.
+    auto key = [](const Item& i) {
+        const Mesh& m = *i.d->mesh;
+        const glm::vec3 ext = m.boundsMax() - m.boundsMin();
+        return std::max(ext.x, ext.z) > 50.0f ? 1e9f + i.dist : i.dist;
+    };
+    std::sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    for (Item& i : opaque) draw(*i.d);
+    // The sky fills only what the opaque pass left empty.
+    if (cam.clearFlags == CameraClear::Sky) DrawSky(cam, viewProj);
+    lit_.Use();
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
                   [](const Item& a, const Item& b) { return a.dist > b.dist; });
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (Item& i : transparent) draw(*i.r, i.model);
+        for (Item& i : transparent) draw(*i.d);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -10,6 +10,7 @@
 
 #include "platform/render/Batch2D.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/MeshBatcher.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 
@@ -29,7 +30,7 @@ public:
 
     // What one frame draws, gathered once and shared by every camera.
     struct SceneList {
-        std::vector<MeshRenderer*> renderers;
+        std::vector<DrawItem> items;  // from MeshBatcher
         std::vector<ParticleSystem*> particles;
         Light* light = nullptr;
     };
@@ -37,6 +38,7 @@ public:
     void RenderShadows(const SceneList& scene, const Camera* focus, RenderStats& stats);
     void RenderCamera(const Camera& cam, const SceneList& scene, RenderStats& stats);
     Batch2D& ui() { return *ui_; }
+    MeshBatcher& batcher() { return batcher_; }
     // Reads the whole frame (RGBA, bottom row first).
     void ReadPixels(std::vector<uint8_t>& out, int& w, int& h);
 
@@ -58,15 +60,17 @@ private:
     int width_ = 0, height_ = 0;
     GlShader lit_, depth_, sky_, particle_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;  // TY_SHADOW_SIZE overrides
     bool shadowReady_ = false;
     glm::mat4 lightViewProj_{1.0f};
     float shadowTexel_ = 0.0f;
     unsigned emptyVao_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     float maxAniso_ = 0.0f;
+    bool software_ = false;  // cheaper sampling for software GL (TY_RENDER_QUALITY=low|high)
     TexturePtr white_;
     std::unique_ptr<Batch2D> ui_;
+    MeshBatcher batcher_;
 };
 
 }  // namespace ty

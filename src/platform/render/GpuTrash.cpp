@@ -3,8 +3,10 @@
 namespace ty {
 
 std::vector<GpuTrash::Item>& GpuTrash::items() {
-    static std::vector<Item> list;
-    return list;
+    // Never destroyed: textures and meshes held in static tables are freed at exit, after
+    // function statics made later would already be gone.
+    static auto* list = new std::vector<Item>();
+    return *list;
 }
 
 }  // namespace ty

@@ -41,7 +41,6 @@ void Mesh::Append(const Mesh& other, const glm::mat4& m, glm::vec4 tint) {
         indices.push_back(base + other.indices[flip ? i + 2 : i + 1]);
         indices.push_back(base + other.indices[flip ? i + 1 : i + 2]);
     }
-    Apply();
 }
 
 }  // namespace ty

@@ -35,7 +35,7 @@ public:
     glm::vec3 boundsMax() const { return max_; }
 
     // Appends another mesh's triangles, transformed by `m` (normals by its inverse transpose)
-    // and tinted by `tint`.
+    // and tinted by `tint`. Call Apply() once done appending.
     void Append(const Mesh& other, const glm::mat4& m = glm::mat4(1.0f),
                 glm::vec4 tint = glm::vec4(1.0f));
 

@@ -59,8 +59,10 @@ void RenderModule::Draw() {
 
     GlRenderer::SceneList scene;
     Engine& engine = Engine::Current();
+    std::vector<MeshRenderer*> renderers;
     for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>())
-        if (r->mesh && r->isActiveAndEnabled()) scene.renderers.push_back(r);
+        if (r->mesh && !r->mesh->indices.empty() && r->isActiveAndEnabled()) renderers.push_back(r);
+    gl_->batcher().Build(renderers, scene.items);
     for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
         if (p->isActiveAndEnabled() && p->particleCount() > 0) scene.particles.push_back(p);
     scene.light = Light::main();
