@@ -99,16 +99,8 @@ void BM_FullFixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FullFixedStep)->Unit(benchmark::kMicrosecond);
 
-void BM_BareBulletStep(benchmark::State& state) {
-    Course c;
-    for (auto _ : state) {
-        c.Drive();
-        c.physics->StepWorld(kDt);
-    }
-}
-BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond);
-
-// Both in one loop, timed stage by stage, so the ratio compares the very same steps.
+// Bullet's step and ours timed stage by stage in one loop, so the ratio compares the very same
+// steps (a separate bare-Bullet loop would skip the kinematic moves and see a different world).
 void PrintRatio() {
     Course c;
     using Clock = std::chrono::steady_clock;
