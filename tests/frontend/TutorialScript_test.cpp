@@ -79,7 +79,7 @@ TEST_F(TutorialTest, StepsMoveFromStartToGasToPauseAndRestoreTheHudOrder) {
     TutorialScript& t = tutorial();
     t.OnStartButtonClicked();
     EXPECT_EQ(TutorialScript::count, 2);
-    EXPECT_EQ(t.startButton->transform().GetSiblingIndex(), 10);
+    EXPECT_FALSE(IsLast(*t.startButton)) << "back among the HUD controls";
     EXPECT_TRUE(IsLast(*t.GasButton));
     EXPECT_TRUE(RingOver(*t.GasButton));
     EXPECT_TRUE(OverlayOn());
@@ -87,6 +87,7 @@ TEST_F(TutorialTest, StepsMoveFromStartToGasToPauseAndRestoreTheHudOrder) {
     t.ActivePauseButton();
     EXPECT_EQ(TutorialScript::count, 3);
     EXPECT_EQ(t.GasButton->transform().GetSiblingIndex(), 9);
+    EXPECT_EQ(t.startButton->transform().GetSiblingIndex(), 10) << "the HUD's own order again";
     EXPECT_TRUE(IsLast(*t.pauseButton));
     EXPECT_TRUE(RingOver(*t.pauseButton));
     EXPECT_TRUE(Reachable(*t.pauseButton));

@@ -17,7 +17,9 @@ class GameManagerTest : public LevelFixture {};
 TEST_F(GameManagerTest, LevelStartShowsStoredLevelAndTruckAtItsStartPose) {
     PlayerPrefs::SetInt(keys::kCurrentLevel, 2);
     PlayerPrefs::SetInt(keys::kSelectedTruck, 1);
-    StartLevel();
+    PlayerPrefs::SetString(keys::kAdmobRect1, "rect-unit-7");
+    ty::SceneManager::LoadScene(2);
+    Step(2);
     EXPECT_EQ(gm().currentLevelNumber, 2);
     EXPECT_EQ(gm().currentTruckIndex, 1);
     EXPECT_EQ(gm().levelNumber->text, "3");
@@ -30,6 +32,7 @@ TEST_F(GameManagerTest, LevelStartShowsStoredLevelAndTruckAtItsStartPose) {
     EXPECT_NEAR(p.x, 20.0f, 1e-4f);
     EXPECT_NEAR(gm().allTrucks[1]->transform().eulerAngles().y, 180.0f, 1e-3f);
     EXPECT_TRUE(Logged("ADCalling.DestroyMenuAd")) << "hooks run at the first frame";
+    EXPECT_TRUE(Logged("AdsManager.InitAdmobRect1 rect-unit-7"));
 }
 
 TEST_F(GameManagerTest, LevelNumberShowsOneForTheFirstLevelAndFlagsAreCleared) {
