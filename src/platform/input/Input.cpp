@@ -24,6 +24,7 @@ struct State {
     std::set<std::string> buttonsHeld, buttonsDown, buttonsUp;
     std::map<std::string, float> axes;
     glm::vec3 acceleration{0.0f};
+    bool hasSensor = false;  // a real accelerometer reading has arrived
     int screenW = 1280;
     int screenH = 720;
 };
@@ -139,6 +140,7 @@ bool Apply(State& s, const InputEvent& e) {
         }
         case T::Accelerometer:
             s.acceleration = e.vector;
+            s.hasSensor = true;
             return true;
         case T::ScreenSize:
             // The new size travels in position (width, height).
@@ -213,6 +215,7 @@ void Input::Reset() {
     s.buttonsUp.clear();
     s.axes.clear();
     s.acceleration = glm::vec3(0.0f);
+    s.hasSensor = false;
     s.screenW = 1280;
     s.screenH = 720;
 }
@@ -233,7 +236,12 @@ bool Input::GetKey(const std::string& name) { return S().keysHeld.count(Lower(na
 bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(Lower(name)) > 0; }
 bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(Lower(name)) > 0; }
 
-glm::vec3 Input::acceleration() { return S().acceleration; }
+glm::vec3 Input::acceleration() {
+    const State& s = S();
+    if (s.hasSensor) return s.acceleration;
+    float x = (GetKey("Right") ? 1.0f : 0.0f) - (GetKey("Left") ? 1.0f : 0.0f) + GetAxis("leftx");
+    return glm::vec3(std::clamp(x, -1.0f, 1.0f), 0.0f, -1.0f);
+}
 
 float Input::GetAxis(const std::string& name) {
     const auto& a = S().axes;

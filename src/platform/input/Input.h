@@ -47,6 +47,9 @@ public:
     static bool GetKeyDown(const std::string& name);  // pressed this frame
     static bool GetKeyUp(const std::string& name);
 
+    // The accelerometer reading in g. Until a device reports one (desktops have none), the
+    // Left/Right keys and the gamepad's left stick stand in for sideways tilt (x, -1..1), with
+    // the device lying flat (z = -1).
     static glm::vec3 acceleration();
     // Gamepad: axes -1..1 ("leftx", "lefty", "righttrigger", "lefttrigger"); buttons by name.
     static float GetAxis(const std::string& name);

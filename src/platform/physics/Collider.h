@@ -65,7 +65,7 @@ private:
     float restitution_ = 0.0f;
 
     // World bookkeeping, owned by the module's rules.
-    PhysicsModule* module_ = nullptr;
+    PhysicsModule* module_ = nullptr;  // registered with (set while the module lives)
     bool wanted_ = false;    // enabled and active: should be in the world
     bool pending_ = false;   // queued for the next ApplyPending
     bool inWorld_ = false;

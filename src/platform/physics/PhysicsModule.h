@@ -8,7 +8,9 @@
 //                          transforms; kinematic move targets are set
 //   3. step                exactly one Bullet step of dt
 //   4. sync out            transforms of moved bodies take their poses
-//   5. dispatch            touching pairs compared with the last step's: every collision and
+//   5. dispatch            first the exits of pairs that ended because a collider left the
+//                          world since the last step (they happened before this step); then the
+//                          touching pairs compared with the last step's: every collision and
 //                          trigger enter, then trigger stays, then every exit; pairs in the order
 //                          they began, each pair's earlier-joined side first. Each callback goes
 //                          to all components (enabled or not) of the collider's object and, if
@@ -29,6 +31,7 @@
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btPersistentManifold;
+class btCollisionShape;
 
 namespace ty {
 
@@ -94,9 +97,8 @@ public:
 private:
     struct Bullet;
     struct Pair {
-        uint64_t key;
-        const btCollisionObject* a;  // lower world id
-        const btCollisionObject* b;
+        uint64_t key;  // (lower world id << 32) | higher world id
+        unsigned idA, idB;
         Collider* colA;
         Collider* colB;
         std::weak_ptr<char> lifeA, lifeB;
@@ -106,20 +108,18 @@ private:
         glm::vec3 point{0.0f}, normal{0.0f}, relVel{0.0f};  // normal from B towards A
         int contacts = 0;
     };
-    struct Exit {
-        Pair pair;
-        bool aGone, bGone;  // side that left the world (gets no callback? it does, if alive)
-    };
 
     void JoinCollider(Collider& c);
     void LeaveCollider(Collider& c, bool silent);
     void JoinBody(Rigidbody& b);
     void LeaveBody(Rigidbody& b, bool silent);
-    void RebuildBody(Rigidbody& b);
-    void EndPairsOf(const btCollisionObject* obj, bool silent);
+    void RebuildBody(Rigidbody& b, bool silent);
+    void EndPairsOf(unsigned worldId, bool silent);
     Rigidbody* FindOwningBody(Collider& c) const;
     void CollectPairs();
     void Deliver(const Pair& p, int kind);
+    void Register(Collider& c);
+    void Register(Rigidbody& b);
 
     Engine& engine_;
     std::shared_ptr<char> alive_;
@@ -145,8 +145,10 @@ private:
     std::vector<Pair> pairs_;  // touching at the last step, in begin order
     std::unordered_map<uint64_t, size_t> pairIndex_;
     std::vector<size_t> fresh_;  // indices begun this step
-    std::vector<Exit> exits_;    // ended by leaving the world, delivered at the next dispatch
+    std::vector<Pair> exits_;    // ended by leaving the world, delivered at the next dispatch
     bool dispatching_ = false;
+    // Shapes a compound may still point at until it is rebuilt in the same ApplyPending.
+    std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
 };
 
 }  // namespace ty

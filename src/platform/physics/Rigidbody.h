@@ -90,7 +90,7 @@ private:
     std::optional<glm::vec3> pendingVelocity_;
     std::optional<glm::vec3> pendingAngularVelocity_;
 
-    PhysicsModule* module_ = nullptr;
+    PhysicsModule* module_ = nullptr;  // registered with (set while the module lives)
     bool wanted_ = false;
     bool pending_ = false;
     bool inWorld_ = false;

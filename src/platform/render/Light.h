@@ -13,7 +13,7 @@ public:
     float intensity = 1.0f;
     bool shadows = true;
     float shadowStrength = 0.55f;  // 0 none, 1 black
-    float shadowDistance = 60.0f;  // half width of the shadowed square around the view
+    float shadowDistance = 60.0f;  // side of the shadowed square, ahead of the main camera
 
     // The first enabled light on an active object, or nullptr.
     static Light* main();

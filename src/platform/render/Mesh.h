@@ -42,6 +42,7 @@ public:
     // Renderer internals.
     unsigned gpuVao = 0, gpuVbo = 0, gpuEbo = 0;
     unsigned gpuVersion = ~0u;
+    unsigned gpuContext = 0;  // which GL context the names belong to (0: none)
 
 private:
     std::string name_;

@@ -46,6 +46,7 @@ public:
     // Renderer internals: the GL texture name and the version it holds.
     unsigned gpuId = 0;
     unsigned gpuVersion = ~0u;
+    unsigned gpuContext = 0;  // which GL context the names belong to (0: none)
 
 private:
     std::string name_;

@@ -18,6 +18,9 @@ public:
     // The named texture; unknown names log a warning and give the "checker" texture.
     static TexturePtr Get(const std::string& name);
     static bool Has(const std::string& name);
+    // A texture for a sprite's key: one in the library, else a PNG or JPEG under the assets
+    // directory (loaded once and kept under the key); nullptr when neither exists.
+    static TexturePtr Find(const std::string& key);
     // Adds or replaces a texture under its name (downloaded pictures, game-made textures).
     static void Add(const std::string& name, TexturePtr texture);
     static std::vector<std::string> BuiltInNames();

@@ -4,16 +4,18 @@
 // SetPressed(true) stays until code clears it or a finger on the control is lifted.
 #include "platform/ui/Event.h"
 #include "platform/ui/Selectable.h"
+#include "platform/vehicle/IPressable.h"
 
 namespace ty {
 
-class HoldButton : public Selectable {
+class HoldButton : public Selectable, public IPressable {
 public:
     Event<> onPressed;   // the state went from released to pressed
     Event<> onReleased;  // the state went from pressed to released
 
     bool isPressed() const { return pressed_; }
-    void SetPressed(bool p);
+    bool IsPressed() const override { return pressed_; }
+    void SetPressed(bool p) override;
 
     glm::vec4 CurrentTint() const override;
     void OnPointerDown(const PointerEventData&) override;

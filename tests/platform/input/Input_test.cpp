@@ -100,6 +100,25 @@ TEST_F(InputTest, KeysArePressedHeldAndReleasedByName) {
     EXPECT_FALSE(Input::GetKey("Space"));
 }
 
+TEST_F(InputTest, WithoutASensorKeysAndStickStandInForTilt) {
+    EXPECT_EQ(Input::acceleration(), glm::vec3(0.0f, 0.0f, -1.0f));
+    Push(InputEvent::Type::KeyDown, {}, 0, "Left");
+    Input::BeginFrame();
+    EXPECT_FLOAT_EQ(Input::acceleration().x, -1.0f);
+    InputEvent stick{InputEvent::Type::GamepadAxis};
+    stick.key = "leftx";
+    stick.vector.x = 0.25f;
+    Input::Push(stick);
+    Input::BeginFrame();
+    EXPECT_FLOAT_EQ(Input::acceleration().x, -0.75f);
+    // Once a real reading arrives it is used as is.
+    InputEvent tilt{InputEvent::Type::Accelerometer};
+    tilt.vector = {0.3f, 0.0f, -0.9f};
+    Input::Push(tilt);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::acceleration(), glm::vec3(0.3f, 0.0f, -0.9f));
+}
+
 TEST_F(InputTest, GamepadAccelerometerAndScreenSize) {
     InputEvent axis{InputEvent::Type::GamepadAxis};
     axis.axis = 5;  // right trigger by index

@@ -140,6 +140,9 @@ TEST_F(UiFixture, PedalHoldsWhileTheFingerIsDownAndCodeCanHoldIt) {
 
     Down(kMid);
     EXPECT_TRUE(pedal.isPressed());
+    // The vehicle kit reads pedals through their pressable interface.
+    ty::IPressable& pressable = pedal;
+    EXPECT_TRUE(pressable.IsPressed());
     Step(30);
     Move(kMid + glm::vec2(500, 0));  // sliding off keeps it down
     EXPECT_TRUE(pedal.isPressed());

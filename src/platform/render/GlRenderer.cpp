@@ -1,0 +1,577 @@
+#include "platform/render/GlRenderer.h"
+
+// Sections: shaders, set-up, resources (textures, meshes, trash), shadow pass, camera pass
+// (sky, opaque, transparent, particles), read-back.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <glad/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GpuTrash.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextureLibrary.h"
+
+namespace ty {
+
+namespace {
+
+// --- shaders ---
+
+const char* kLitVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMat;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uUvST;
+uniform float uNormalBias;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = normalize(uNormalMat * aNormal);
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    vColor = aColor;
+    vLight = uLightViewProj * vec4(w.xyz + vNormal * uNormalBias, 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLight;
+uniform sampler2D uTex;
+uniform sampler2DShadow uShadow;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec2 uSpec;          // strength, shininess
+uniform int uUnlit;
+uniform int uReceive;        // receives shadows and a shadow map exists
+uniform vec3 uLightDir;      // direction the light travels
+uniform vec3 uLightColor;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTint;
+uniform vec3 uGroundTint;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;           // start, end, on
+out vec4 fragColor;
+
+float Shadow() {
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float d = p.z - 0.0008;
+    float s = 0.0;
+    s += texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, d));
+    s += texture(uShadow, vec3(p.xy + vec2( 0.6, -0.6) * uShadowTexel, d));
+    s += texture(uShadow, vec3(p.xy + vec2(-0.6,  0.6) * uShadowTexel, d));
+    s += texture(uShadow, vec3(p.xy + vec2( 0.6,  0.6) * uShadowTexel, d));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec3 c;
+    if (uUnlit == 1) {
+        c = base.rgb;
+    } else {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        vec3 l = -uLightDir;
+        float ndl = max(dot(n, l), 0.0);
+        float sh = 1.0;
+        if (uReceive == 1 && ndl > 0.0) sh = mix(1.0, Shadow(), uShadowStrength);
+        vec3 amb = uAmbient * mix(uGroundTint, uSkyTint, n.y * 0.5 + 0.5);
+        vec3 v = normalize(uCamPos - vWorld);
+        vec3 h = normalize(l + v);
+        float spec = uSpec.x * pow(max(dot(n, h), 0.0), uSpec.y) * sh * step(0.0, ndl);
+        // A soft rim keeps dark sides readable against the sky.
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+        c = base.rgb * (amb + uLightColor * ndl * sh) + uLightColor * spec + rim * uSkyTint * base.rgb;
+    }
+    c += uEmission;
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    fragColor = vec4(c, base.a);
+}
+)";
+
+const char* kDepthVs = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* kSkyVs = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55))
+                        : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kParticleVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+const char* kParticleFs = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+constexpr GLenum kMaxAnisotropy = 0x84FF;
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+
+unsigned NextContextId() {
+    static unsigned n = 0;
+    return ++n;
+}
+
+// Frustum planes (inward normals) of a view-projection matrix.
+struct Frustum {
+    glm::vec4 p[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        p[0] = t[3] + t[0]; p[1] = t[3] - t[0];
+        p[2] = t[3] + t[1]; p[3] = t[3] - t[1];
+        p[4] = t[3] + t[2]; p[5] = t[3] - t[2];
+        for (auto& q : p) q /= glm::length(glm::vec3(q));
+    }
+    bool Sphere(glm::vec3 c, float r) const {
+        for (const auto& q : p)
+            if (glm::dot(glm::vec3(q), c) + q.w < -r) return false;
+        return true;
+    }
+};
+
+bool Visible(const Frustum& f, const MeshRenderer& r, const glm::mat4& model) {
+    const Mesh& m = *r.mesh;
+    const glm::vec3 c = glm::vec3(model * glm::vec4((m.boundsMin() + m.boundsMax()) * 0.5f, 1.0f));
+    const float s = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                              glm::length(glm::vec3(model[2]))});
+    return f.Sphere(c, glm::length(m.boundsMax() - m.boundsMin()) * 0.5f * s);
+}
+
+}  // namespace
+
+// --- set-up ---
+
+GlRenderer::GlRenderer(bool gles) : gles_(gles), context_(NextContextId()) {}
+
+GlRenderer::~GlRenderer() {
+    ui_.reset();
+    // Meshes and textures still alive keep names of this context; they are re-made in the next.
+    GpuTrash::items().clear();
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
+    if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+    if (!lit_.Build(gles_, kLitVs, kLitFs, error) || !depth_.Build(gles_, kDepthVs, kDepthFs, error) ||
+        !sky_.Build(gles_, kSkyVs, kSkyFs, error) ||
+        !particle_.Build(gles_, kParticleVs, kParticleFs, error))
+        return false;
+
+    GLint n = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+    for (GLint i = 0; i < n; ++i) {
+        const auto* e = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (e && (std::strcmp(e, "GL_EXT_texture_filter_anisotropic") == 0 ||
+                  std::strcmp(e, "GL_ARB_texture_filter_anisotropic") == 0))
+            glGetFloatv(kMaxAnisotropy, &maxAniso_);
+    }
+
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
+        glDeleteFramebuffers(1, &shadowFbo_);
+        shadowFbo_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+
+    white_ = TextureLibrary::Get("white");
+    ui_ = std::make_unique<Batch2D>(*this);
+    if (!ui_->Init(gles_, error)) return false;
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) Log::Warning("GL error during set-up: " + std::to_string(err));
+    return true;
+}
+
+// --- resources ---
+
+void GlRenderer::EmptyTrash() {
+    for (const GpuTrash::Item& i : GpuTrash::items()) {
+        if (i.context != context_) continue;
+        switch (i.kind) {
+        case GpuTrash::Kind::Texture: glDeleteTextures(1, &i.name); break;
+        case GpuTrash::Kind::Buffer: glDeleteBuffers(1, &i.name); break;
+        case GpuTrash::Kind::VertexArray: glDeleteVertexArrays(1, &i.name); break;
+        }
+    }
+    GpuTrash::items().clear();
+}
+
+void GlRenderer::BindTexture(const Texture& ct, int unit) {
+    auto& t = const_cast<Texture&>(ct);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    if (t.gpuContext != context_) {
+        glGenTextures(1, &t.gpuId);
+        t.gpuContext = context_;
+        t.gpuVersion = ~0u;
+    }
+    glBindTexture(GL_TEXTURE_2D, t.gpuId);
+    if (t.gpuVersion == t.version()) return;
+    t.gpuVersion = t.version();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.pixels().data());
+    const GLint wrap = t.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    const bool linear = t.filter == Texture::Filter::Linear;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    if (t.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+        if (maxAniso_ > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, std::min(maxAniso_, 8.0f));
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    }
+}
+
+void GlRenderer::Upload(Mesh& m) {
+    if (m.gpuContext != context_) {
+        glGenVertexArrays(1, &m.gpuVao);
+        glGenBuffers(1, &m.gpuVbo);
+        glGenBuffers(1, &m.gpuEbo);
+        m.gpuContext = context_;
+        m.gpuVersion = ~0u;
+    }
+    glBindVertexArray(m.gpuVao);
+    if (m.gpuVersion == m.version()) return;
+    m.gpuVersion = m.version();
+    glBindBuffer(GL_ARRAY_BUFFER, m.gpuVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(Vertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.gpuEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
+void GlRenderer::DrawMesh(Mesh& m) {
+    Upload(m);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    EmptyTrash();
+    shadowReady_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+// --- shadow pass ---
+
+void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, RenderStats& stats) {
+    if (!shadowFbo_ || !scene.light || !scene.light->shadows || !focus) return;
+    const Light& light = *scene.light;
+    const glm::vec3 dir = glm::normalize(light.transform().forward());
+    const float side = std::max(light.shadowDistance, 1.0f);
+    const float half = side * 0.5f;
+    const Transform& ct = focus->transform();
+    glm::vec3 centre = ct.position() + ct.forward() * (half * 0.8f);
+
+    // Light basis; the square is snapped to whole texels so shadows do not crawl as the view moves.
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 right = glm::normalize(glm::cross(up, dir));
+    const glm::vec3 lup = glm::cross(dir, right);
+    const float texel = side / static_cast<float>(shadowSize_);
+    float cx = glm::dot(centre, right), cy = glm::dot(centre, lup);
+    cx = std::floor(cx / texel) * texel;
+    cy = std::floor(cy / texel) * texel;
+    const float cz = glm::dot(centre, dir);
+    centre = right * cx + lup * cy + dir * cz;
+    const float depthRange = side * 2.0f + 100.0f;
+    const glm::vec3 eye = centre - dir * (depthRange * 0.5f);
+    const glm::mat4 view = glm::lookAt(eye, centre, lup);
+    const glm::mat4 proj = glm::ortho(-half, half, -half, half, 0.1f, depthRange);
+    lightViewProj_ = proj * view;
+    shadowTexel_ = 1.0f / static_cast<float>(shadowSize_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_.Use();
+    const Frustum fr(lightViewProj_);
+    for (MeshRenderer* r : scene.renderers) {
+        if (!r->castShadows || r->material().transparent) continue;
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        if (!Visible(fr, *r, model)) continue;
+        depth_.Set("uMvp", lightViewProj_ * model);
+        DrawMesh(*r->mesh);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    shadowReady_ = true;
+}
+
+// --- camera pass ---
+
+void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
+    (void)cam;
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    sky_.Use();
+    sky_.Set("uInvViewProj", glm::inverse(viewProj));
+    sky_.Set("uTop", RenderSettings::skyTopColor);
+    sky_.Set("uHorizon", RenderSettings::skyHorizonColor);
+    sky_.Set("uGround", RenderSettings::skyGroundColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderStats& stats) {
+    const glm::vec4 px = cam.pixelRect(width_, height_);
+    const GLint x = static_cast<GLint>(std::lround(px.x)), y = static_cast<GLint>(std::lround(px.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(px.z)), h = static_cast<GLsizei>(std::lround(px.w));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClear::SolidColor) {
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    const glm::mat4 view = cam.worldToCameraMatrix();
+    const glm::mat4 viewProj = cam.projectionMatrix(float(w) / float(std::max(h, 1))) * view;
+    if (cam.clearFlags == CameraClear::Sky) DrawSky(cam, viewProj);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The view mirrors GL's eye space (see Camera::worldToCameraMatrix).
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    const glm::vec3 camPos = cam.transform().position();
+    lit_.Use();
+    lit_.Set("uViewProj", viewProj);
+    lit_.Set("uCamPos", camPos);
+    lit_.Set("uTex", 0);
+    lit_.Set("uShadow", 1);
+    const Light* light = scene.light;
+    lit_.Set("uLightDir", light ? glm::normalize(light->transform().forward()) : glm::vec3(0, -1, 0));
+    lit_.Set("uLightColor", light ? light->color * light->intensity : glm::vec3(0.0f));
+    lit_.Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    lit_.Set("uShadowTexel", shadowTexel_);
+    lit_.Set("uLightViewProj", lightViewProj_);
+    lit_.Set("uNormalBias", shadowReady_ ? light->shadowDistance / shadowSize_ * 1.5f : 0.0f);
+    lit_.Set("uAmbient", RenderSettings::ambientColor);
+    lit_.Set("uSkyTint", glm::vec3(1.04f, 1.07f, 1.14f));
+    lit_.Set("uGroundTint", glm::vec3(0.86f, 0.83f, 0.78f));
+    lit_.Set("uFogColor", RenderSettings::fogColor);
+    lit_.Set("uFog", glm::vec3(RenderSettings::fog ? RenderSettings::fogStart : 0.0f,
+                               RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadowTex_ : 0);
+
+    const Frustum fr(viewProj);
+    struct Item {
+        MeshRenderer* r;
+        glm::mat4 model;
+        float dist;
+    };
+    std::vector<Item> transparent;
+    auto draw = [&](MeshRenderer& r, const glm::mat4& model) {
+        const Material& m = r.material();
+        lit_.Set("uModel", model);
+        lit_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(model))));
+        lit_.Set("uColor", m.color);
+        lit_.Set("uEmission", m.emission);
+        lit_.Set("uSpec", glm::vec2(m.specular, std::max(m.shininess, 1.0f)));
+        lit_.Set("uUnlit", m.unlit ? 1 : 0);
+        lit_.Set("uReceive", shadowReady_ && r.receiveShadows ? 1 : 0);
+        lit_.Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        BindTexture(m.mainTexture() ? *m.mainTexture() : *white_, 0);
+        DrawMesh(*r.mesh);
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(r.mesh->indices.size() / 3);
+    };
+    for (MeshRenderer* r : scene.renderers) {
+        const glm::mat4 model = r->transform().localToWorldMatrix();
+        if (!Visible(fr, *r, model)) continue;
+        if (r->material().transparent) {
+            transparent.push_back({r, model, glm::length(glm::vec3(model[3]) - camPos)});
+            continue;
+        }
+        draw(*r, model);
+    }
+    if (!transparent.empty()) {
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const Item& a, const Item& b) { return a.dist > b.dist; });
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (Item& i : transparent) draw(*i.r, i.model);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    DrawParticles(scene, cam, viewProj, stats);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glViewport(0, 0, width_, height_);
+    ++stats.cameras;
+}
+
+void GlRenderer::DrawParticles(const SceneList& scene, const Camera& cam, const glm::mat4& viewProj,
+                               RenderStats& stats) {
+    std::vector<float> v;
+    const glm::vec3 right = cam.transform().right(), up = cam.transform().up();
+    for (ParticleSystem* ps : scene.particles)
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const float c = std::cos(p.angle) * p.size, s = std::sin(p.angle) * p.size;
+            const glm::vec3 a = right * c + up * s, b = -right * s + up * c;
+            const glm::vec3 q[4] = {p.position - a - b, p.position + a - b, p.position + a + b,
+                                    p.position - a + b};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                v.insert(v.end(), {q[k].x, q[k].y, q[k].z, p.color.r, p.color.g, p.color.b, p.color.a});
+            }
+        }
+    if (v.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    particle_.Use();
+    particle_.Set("uViewProj", viewProj);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 7));
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// --- read-back ---
+
+void GlRenderer::ReadPixels(std::vector<uint8_t>& out, int& w, int& h) {
+    w = width_;
+    h = height_;
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+}
+
+}  // namespace ty

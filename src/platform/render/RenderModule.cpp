@@ -1,0 +1,112 @@
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <stb/stb_image_write.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/UiPainter.h"
+#include "platform/ui/UiModule.h"
+#include "platform/window/Window.h"
+
+namespace ty {
+
+RenderModule::RenderModule(Window* window) : window_(window) {
+    if (!window_ || !window_->isOpen()) {
+        window_ = nullptr;
+        return;
+    }
+    gl_ = std::make_unique<GlRenderer>(window_->isGles());
+    std::string error;
+    if (!gl_->Init(error)) {
+        Log::Error("renderer: " + error);
+        gl_.reset();
+    }
+}
+
+RenderModule::~RenderModule() = default;
+
+void RenderModule::RequestScreenshot(std::string path,
+                                     std::function<void(bool, const std::string&)> done) {
+    if (headless()) {
+        Log::Warning("screenshot " + path + " skipped: nothing is drawn in a headless run");
+        if (done) done(false, path);
+        return;
+    }
+    screenshotPath_ = std::move(path);
+    screenshotDone_ = std::move(done);
+}
+
+void RenderModule::Draw() {
+    if (!gl_) {
+        if (!screenshotPath_.empty()) {
+            Log::Warning("screenshot " + screenshotPath_ + " skipped: no renderer");
+            auto done = std::move(screenshotDone_);
+            const std::string path = std::move(screenshotPath_);
+            screenshotPath_.clear();
+            if (done) done(false, path);
+        }
+        return;
+    }
+    stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.uiQuads = 0;
+    const int w = window_->width(), h = window_->height();
+
+    GlRenderer::SceneList scene;
+    Engine& engine = Engine::Current();
+    for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>())
+        if (r->mesh && r->isActiveAndEnabled()) scene.renderers.push_back(r);
+    for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
+        if (p->isActiveAndEnabled() && p->particleCount() > 0) scene.particles.push_back(p);
+    scene.light = Light::main();
+
+    gl_->BeginFrame(w, h);
+    const auto cameras = Camera::allCameras();
+    if (!cameras.empty()) {
+        gl_->RenderShadows(scene, Camera::main(), stats_);
+        for (Camera* cam : cameras) gl_->RenderCamera(*cam, scene, stats_);
+    }
+    if (const UiModule* ui = UiModule::Current()) {
+        Batch2D& batch = gl_->ui();
+        batch.Begin(w, h);
+        UiPainter::Paint(batch, *ui, w, h);
+        batch.End();
+        stats_.uiQuads = batch.quadsThisFrame();
+        stats_.drawCalls += batch.drawCallsThisFrame();
+    }
+    ++stats_.framesDrawn;
+    if (keepLastFrame || !screenshotPath_.empty()) Capture();
+    if (swapBuffers) window_->SwapBuffers();
+}
+
+void RenderModule::Capture() {
+    gl_->ReadPixels(lastFrame_, lastW_, lastH_);
+    if (screenshotPath_.empty()) return;
+    const std::string path = std::move(screenshotPath_);
+    screenshotPath_.clear();
+    auto done = std::move(screenshotDone_);
+    screenshotDone_ = nullptr;
+    std::error_code ec;
+    const auto dir = std::filesystem::path(path).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    // PNG rows run top to bottom; GL's run bottom to top.
+    const auto row = static_cast<size_t>(lastW_) * 4;
+    std::vector<uint8_t> flipped(lastFrame_.size());
+    for (int y = 0; y < lastH_; ++y)
+        std::copy_n(lastFrame_.data() + static_cast<size_t>(lastH_ - 1 - y) * row, row,
+                    flipped.data() + static_cast<size_t>(y) * row);
+    const bool ok = stbi_write_png(path.c_str(), lastW_, lastH_, 4, flipped.data(),
+                                   static_cast<int>(row)) != 0;
+    if (ok)
+        Log::Info("screenshot " + path);
+    else
+        Log::Error("cannot write the screenshot " + path);
+    if (done) done(ok, path);
+}
+
+}  // namespace ty

@@ -1,0 +1,262 @@
+#include "platform/render/TextureLibrary.h"
+
+// Sections: noise, painters for each built-in texture, the library.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <filesystem>
+#include <set>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+
+namespace ty {
+
+namespace {
+
+// --- noise (tileable, so repeated ground textures show no seams) ---
+
+float Hash(int x, int y, int seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+                 static_cast<uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
+}
+
+float ValueNoise(float x, float y, int period, int seed) {
+    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    const float fx = x - xi, fy = y - yi;
+    auto at = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = at(xi, yi) + (at(xi + 1, yi) - at(xi, yi)) * sx;
+    const float b = at(xi, yi + 1) + (at(xi + 1, yi + 1) - at(xi, yi + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+// Fractal noise over a square of `size` pixels that tiles; `cells` is the coarsest period.
+float Fbm(int px, int py, int size, int cells, int octaves, int seed) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int o = 0; o < octaves; ++o) {
+        const int period = cells << o;
+        sum += amp * ValueNoise(px * float(period) / size, py * float(period) / size, period,
+                                seed + o * 31);
+        norm += amp;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+glm::u8vec4 ToBytes(glm::vec3 c, float a = 1.0f) {
+    c = glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f;
+    return {uint8_t(c.r), uint8_t(c.g), uint8_t(c.b), uint8_t(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f)};
+}
+
+using Painter = std::function<glm::vec4(int x, int y)>;
+
+TexturePtr Paint(const std::string& name, int size, const Painter& p) {
+    auto t = std::make_shared<Texture>(size, size, name);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const glm::vec4 c = p(x, y);
+            t->SetPixel(x, y, ToBytes(glm::vec3(c), c.a));
+        }
+    return t;
+}
+
+// --- painters ---
+
+glm::vec3 Asphalt(int x, int y, int size) {
+    const float coarse = Fbm(x, y, size, 4, 4, 11);
+    const float grain = Hash(x, y, 5);
+    float v = 0.36f + (coarse - 0.5f) * 0.07f + (grain - 0.5f) * 0.05f;
+    if (grain > 0.985f) v += 0.08f;  // light stone chips
+    return glm::vec3(v, v * 1.01f, v * 1.05f);
+}
+
+// Painted marking over asphalt, slightly worn by noise.
+glm::vec3 Marking(glm::vec3 ground, glm::vec3 paint, float coverage, int x, int y, int size) {
+    const float wear = Fbm(x, y, size, 8, 3, 77);
+    const float k = std::clamp(coverage * (wear > 0.28f ? 0.95f : 0.6f), 0.0f, 1.0f);
+    return glm::mix(ground, paint, k);
+}
+
+// Antialiased coverage of a band |d| < halfWidth, d in pixels.
+float Band(float d, float halfWidth) { return std::clamp(halfWidth - std::abs(d) + 0.5f, 0.0f, 1.0f); }
+
+TexturePtr Stripes(const std::string& name) {
+    const int size = 128, bands = 4;
+    const float w = float(size) / bands;
+    return Paint(name, size, [&](int x, int y) {
+        // 4x4 supersampling for clean diagonal edges.
+        float red = 0;
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) {
+                const float s = x + (sx + 0.5f) / 4 + y + (sy + 0.5f) / 4;
+                red += (static_cast<int>(std::floor(s / w)) % 2 == 0) ? 1.0f : 0.0f;
+            }
+        red /= 16;
+        const glm::vec3 c = glm::mix(glm::vec3(0.96f, 0.96f, 0.95f), glm::vec3(0.9f, 0.14f, 0.14f), red);
+        return glm::vec4(c * (0.97f + 0.03f * Hash(x, y, 3)), 1.0f);
+    });
+}
+
+TexturePtr FinishPad(const std::string& name, glm::vec3 colour) {
+    const int size = 256;
+    const glm::vec3 edge = colour * 0.72f;
+    return Paint(name, size, [&](int x, int y) {
+        const float cx = std::abs(x + 0.5f - size * 0.5f), cy = std::abs(y + 0.5f - size * 0.5f);
+        const float d = size * 0.5f - std::max(cx, cy);  // distance from the outer edge
+        glm::vec3 c = colour;
+        if (d < size * 0.07f) {
+            // Border of diagonal chevrons in a darker shade.
+            const bool dark = static_cast<int>(std::floor((x + y) / 12.0f)) % 2 == 0;
+            c = dark ? edge : colour * 0.9f + 0.1f;
+        } else {
+            c = glm::mix(c, glm::vec3(1.0f), Band(d - size * 0.11f, 2.5f) * 0.85f);
+        }
+        c *= 0.97f + 0.03f * Hash(x, y, 9);
+        return glm::vec4(c, 1.0f);
+    });
+}
+
+TexturePtr Marked(const std::string& name, bool back) {
+    const int size = 256;
+    const float half = size * 0.03f;
+    return Paint(name, size, [&](int x, int y) {
+        const glm::vec3 g = Asphalt(x, y, size);
+        float cov = std::max(Band(x + 0.5f - half * 1.5f, half), Band(size - x - 0.5f - half * 1.5f, half));
+        if (back) cov = std::max(cov, Band(size - y - 0.5f - half * 1.5f, half));
+        return glm::vec4(Marking(g, glm::vec3(0.97f, 0.97f, 0.94f), cov, x, y, size), 1.0f);
+    });
+}
+
+TexturePtr RoundedAlpha(const std::string& name, int size, float radius) {
+    return Paint(name, size, [&](int x, int y) {
+        const glm::vec2 p(x + 0.5f - size * 0.5f, y + 0.5f - size * 0.5f);
+        const glm::vec2 q = glm::abs(p) - glm::vec2(size * 0.5f - radius - 1.0f);
+        const float dist = glm::length(glm::max(q, glm::vec2(0.0f))) +
+                           std::min(std::max(q.x, q.y), 0.0f) - radius;
+        return glm::vec4(1.0f, 1.0f, 1.0f, std::clamp(0.5f - dist, 0.0f, 1.0f));
+    });
+}
+
+TexturePtr Build(const std::string& n) {
+    if (n == "white") return Paint(n, 4, [](int, int) { return glm::vec4(1.0f); });
+    if (n == "checker")
+        return Paint(n, 64, [](int x, int y) {
+            const bool a = ((x / 8) + (y / 8)) % 2 == 0;
+            return a ? glm::vec4(0.95f, 0.95f, 0.95f, 1) : glm::vec4(0.75f, 0.3f, 0.8f, 1);
+        });
+    if (n == "asphalt")
+        return Paint(n, 256, [](int x, int y) { return glm::vec4(Asphalt(x, y, 256), 1.0f); });
+    if (n == "concrete")
+        return Paint(n, 256, [](int x, int y) {
+            float v = 0.74f + (Fbm(x, y, 256, 4, 4, 21) - 0.5f) * 0.08f + (Hash(x, y, 2) - 0.5f) * 0.03f;
+            // Expansion joints along the tile edges.
+            if (x < 2 || y < 2) v *= 0.78f;
+            return glm::vec4(v, v, v * 0.97f, 1.0f);
+        });
+    if (n == "lines") return Marked(n, false);
+    if (n == "bay") return Marked(n, true);
+    if (n == "stripes") return Stripes(n);
+    if (n == "finish_white") return FinishPad(n, glm::vec3(0.93f, 0.94f, 0.95f));
+    if (n == "finish_yellow") return FinishPad(n, glm::vec3(1.0f, 0.8f, 0.12f));
+    if (n == "finish_green") return FinishPad(n, glm::vec3(0.2f, 0.78f, 0.34f));
+    if (n == "water")
+        return Paint(n, 256, [](int x, int y) {
+            const float w = Fbm(x, y, 256, 4, 4, 41);
+            const float ripple = std::sin((y / 256.0f * 8 + w * 3) * 6.2831853f) * 0.5f + 0.5f;
+            glm::vec3 c = glm::mix(glm::vec3(0.1f, 0.45f, 0.75f), glm::vec3(0.25f, 0.65f, 0.9f), w);
+            c += glm::vec3(0.12f) * std::pow(ripple, 12.0f);
+            return glm::vec4(c, 1.0f);
+        });
+    if (n == "grass")
+        return Paint(n, 256, [](int x, int y) {
+            const float f = Fbm(x, y, 256, 4, 4, 61), g = Hash(x, y, 8);
+            const glm::vec3 c = glm::mix(glm::vec3(0.3f, 0.62f, 0.24f), glm::vec3(0.45f, 0.75f, 0.3f), f);
+            return glm::vec4(c * (0.94f + 0.12f * g), 1.0f);
+        });
+    if (n == "panel") return RoundedAlpha(n, 64, 20.0f);
+    if (n == "circle") return RoundedAlpha(n, 64, 31.0f);
+    return nullptr;
+}
+
+const std::vector<std::string> kBuiltIn = {
+    "white", "asphalt", "concrete", "lines", "bay", "stripes", "finish_white", "finish_yellow",
+    "finish_green", "water", "grass", "checker", "panel", "circle"};
+
+// --- the library ---
+
+std::map<std::string, TexturePtr>& Table() {
+    static std::map<std::string, TexturePtr> t;
+    return t;
+}
+
+}  // namespace
+
+TexturePtr TextureLibrary::Get(const std::string& name) {
+    auto& t = Table();
+    if (auto it = t.find(name); it != t.end()) return it->second;
+    TexturePtr tex = Build(name);
+    if (!tex) {
+        Log::Warning("unknown texture " + name + "; using the checker");
+        return Get("checker");
+    }
+    if (name == "panel" || name == "circle") {
+        tex->wrap = Texture::Wrap::Clamp;
+        tex->mipmaps = false;
+    }
+    t[name] = tex;
+    return tex;
+}
+
+bool TextureLibrary::Has(const std::string& name) {
+    return Table().count(name) > 0 ||
+           std::find(kBuiltIn.begin(), kBuiltIn.end(), name) != kBuiltIn.end();
+}
+
+TexturePtr TextureLibrary::Find(const std::string& key) {
+    if (key.empty()) return nullptr;
+    if (Has(key)) return Get(key);
+    static std::set<std::string> missing;
+    if (missing.count(key)) return nullptr;
+    // Asset pictures are ours (trusted), read through SDL_image's PNG/JPEG loaders.
+    const std::filesystem::path file = std::filesystem::path(Application::assetsPath()) / key;
+    std::error_code ec;
+    SDL_Surface* raw = std::filesystem::is_regular_file(file, ec) ? IMG_Load(file.string().c_str()) : nullptr;
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) {
+        missing.insert(key);
+        Log::Warning("no texture or picture named " + key);
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(s->w, s->h, key);
+    auto& px = t->pixels();
+    const auto row = static_cast<size_t>(s->w) * 4;
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch), row,
+                    px.data() + static_cast<size_t>(s->h - 1 - y) * row);
+    SDL_FreeSurface(s);
+    Table()[key] = t;
+    return t;
+}
+
+void TextureLibrary::Add(const std::string& name, TexturePtr texture) {
+    if (texture && texture->name().empty()) texture->SetName(name);
+    Table()[name] = std::move(texture);
+}
+
+std::vector<std::string> TextureLibrary::BuiltInNames() { return kBuiltIn; }
+
+void TextureLibrary::Clear() { Table().clear(); }
+
+}  // namespace ty
