@@ -9,6 +9,8 @@
 
 namespace ty {
 class Sprite;
+template <class T>
+class ClassBuilder;
 }
 
 class Rate : public ty::Component {

@@ -16,6 +16,8 @@ class Button;
 class Slider;
 class Text;
 class Transform;
+template <class T>
+class ClassBuilder;
 }  // namespace ty
 
 class GarageManager : public ty::Component {

@@ -8,6 +8,8 @@
 
 namespace ty {
 class Button;
+template <class T>
+class ClassBuilder;
 }
 
 class LevelManager : public ty::Component {
