@@ -79,6 +79,9 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     if (!InstallModules(error)) return false;
     scenes::RegisterBuildList();
     ty::SceneManager::LoadScene(0);
+    // A frame of no time creates scene 0 (loads commit at the end of a frame), so the first real
+    // frame already runs its Start and Update, as a player's first frame would.
+    engine_->Frame(0.0f);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -413,17 +414,13 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
         } else {
             std::map<std::string, ty::PrefStore::Value> saved;
             std::string error;
-            if (ty::PrefStore::ReadFile(runtime_->prefs().path(), saved, error)) {
-                ty::PrefStore probe;
+            const std::string& file = runtime_->prefs().path();
+            // No file yet is an empty saved store, not a failure.
+            if (!std::filesystem::exists(file) || ty::PrefStore::ReadFile(file, saved, error)) {
                 auto it = saved.find(a[0].text);
                 if (it != saved.end()) {
                     present = true;
-                    if (auto* i = std::get_if<int32_t>(&it->second)) actual = std::to_string(*i);
-                    else if (auto* s = std::get_if<std::string>(&it->second)) actual = *s;
-                    else {
-                        probe.SetFloat("v", std::get<float>(it->second));
-                        probe.GetAsText("v", actual);
-                    }
+                    actual = ty::PrefStore::ValueText(it->second);
                 }
             } else {
                 return Fail(cmd, a[0].text + " = " + a[1].text + " in the saved file", error);

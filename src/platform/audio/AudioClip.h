@@ -20,8 +20,10 @@ public:
     int sampleCount() const { return static_cast<int>(samples_.size()); }
     float length() const;  // seconds
 
-    // Mixer internals: the Mix_Chunk made from the samples (owned by the clip).
+    // Mixer internals: the Mix_Chunk made from the samples for device `mixDevice` (owned by
+    // the clip).
     void* mixChunk = nullptr;
+    unsigned mixDevice = 0;
 
 private:
     std::string name_;

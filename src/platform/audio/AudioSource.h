@@ -18,7 +18,7 @@ public:
 
     AudioClipPtr clip;
     bool loop = false;
-    bool playOnAwake = false;  // plays when first enabled
+    bool playOnAwake = false;  // plays whenever the source becomes enabled
     bool mute = false;
 
     float volume() const { return volume_; }
@@ -47,18 +47,18 @@ public:
         float volume = 1.0f;
         float time = 0.0f;
         int channel = -1;
+        unsigned long long token = 0;
     };
     bool playing_ = false;
     bool paused_ = false;
-    bool restart_ = false;  // Play called since the module last looked
     float time_ = 0.0f;
     int channel_ = -1;
+    unsigned long long token_ = 0;
     std::vector<OneShot> oneShots_;
 
 private:
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
-    bool awakePlayed_ = false;
 };
 
 }  // namespace ty

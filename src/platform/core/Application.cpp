@@ -101,11 +101,12 @@ std::string Application::version() { return TY_VERSION; }
 const std::string& Application::persistentDataPath() {
     auto& a = A();
     if (a.dataPath.empty()) {
-        std::string base;
+        namespace fs = std::filesystem;
+        fs::path base;
         if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
-        else if (const char* h = std::getenv("HOME"); h && *h) base = std::string(h) + "/.local/share";
+        else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / ".local" / "share";
         else base = ".";
-        a.dataPath = base + "/truckyard";
+        a.dataPath = (base / "truckyard").string();
         CreateDir(a.dataPath);
     }
     return a.dataPath;

@@ -12,7 +12,9 @@
 // - OnCollisionEnter / OnTriggerEnter / Stay / Exit: after each physics step, enabled or not
 //   (as physics engines do), while the object is active.
 // - OnDestroy: once, when the object or component is freed at the end of the frame; it then
-//   receives nothing more, and its delayed calls and routines end with it.
+//   receives nothing more, and its delayed calls and routines end with it. OnDisable comes just
+//   before it when the component was enabled. Destroy requests made inside OnDestroy are
+//   handled in the same flush.
 // Order among components: ExecutionOrder(), then creation order.
 // Exceptions thrown from any callback are caught by the frame loop and logged as errors naming
 // the component class and the callback; the frame goes on.
@@ -45,7 +47,7 @@ public:
 
     // Class name used in logs and by the inspector (demangled type name unless overridden).
     virtual std::string ClassName() const;
-    // Lower runs first; ties keep creation order.
+    // Lower runs first; ties keep creation order. Must not change over the component's life.
     virtual int ExecutionOrder() const { return 0; }
 
     // --- callbacks ---
@@ -96,6 +98,7 @@ private:
 // Object helpers in the Unity style.
 void Destroy(GameObject& go);
 void Destroy(Component& c);
+// Keeps the object's whole hierarchy (from its root) across scene loads.
 void DontDestroyOnLoad(GameObject& go);
 
 }  // namespace ty

@@ -253,7 +253,7 @@ void Engine::Frame(float unscaledDt) {
 void Engine::Simulate(float seconds, float frameDt) {
     if (!(frameDt > 0.0f)) return;
     long long frames = static_cast<long long>(std::ceil(static_cast<double>(seconds) / frameDt - 1e-6));
-    for (long long i = 0; i < frames && !quitRequested_; ++i) Frame(frameDt);
+    for (long long i = 0; i < frames; ++i) Frame(frameDt);
 }
 
 // --- [destroy] ---
@@ -422,7 +422,10 @@ void Engine::Internals::Commit(PendingLoad& load) {
         Log::Error("SceneManager: objects kept being created while '" + active->name() + "' was unloading");
         for (auto& go : active->objects()) {
             go->destroyRequested_ = true;
-            for (auto& c : go->components_) c->destroyRequested_ = true;
+            for (auto& c : go->components_) {
+                c->destroyRequested_ = true;
+                scheduler.StopOwnedBy(c.get());
+            }
         }
         destroyObjects.clear();
         std::erase_if(components, [](Component* c) { return c->IsDestroyRequested(); });

@@ -4,7 +4,7 @@
 // fields; private ones a test needs to read). UI bindings call operations through it, and the
 // scenario runner uses it for `call`, `set`, `expect-field` and `Class.field[i]` targets.
 //
-// Declared next to the class, in its .cpp:
+// Declared next to the class, in its .cpp, at global scope (outside any namespace):
 //
 //   TY_REFLECT(GameManager) {
 //       r.Instance(&GameManager::Instance);        // the static single instance, if any
@@ -15,7 +15,9 @@
 //       r.Static("IsLevelComplete", &GameManager::IsLevelComplete);
 //   }
 //
-// Private members are reachable when the class befriends ty::ClassBuilder<Class>.
+// Private members are reachable when the class befriends ty::ClassBuilder<Class>: the block
+// after TY_REFLECT is the body of ClassBuilder<Class>::Describe. Fields a base class declares
+// can be registered too (&Class::baseField).
 // Supported field types: bool, int (and enums), float, double, std::string, glm::vec2/3,
 // Ref<GameObject>, Ref<Transform>, Ref<any Component>, and std::vector of each.
 // Text forms: bool "true"/"false"; ints decimal; floats shortest round-trip ("0.5", "1000");
@@ -86,7 +88,7 @@ public:
 
 // Converts field values to and from text; specialised for the supported field types.
 template <class F, class Enable = void>
-struct FieldCodec;  // defined in InspectorCodecs.h
+struct FieldCodec;  // specialisations in InspectorImpl.h
 
 template <class T>
 class ClassBuilder {
@@ -100,10 +102,17 @@ public:
     ClassBuilder& Op(const char* name, void (T::*m)(bool));
     template <class F>
     ClassBuilder& Field(const char* name, F T::*member);
+    template <class F, class B>
+        requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
+    ClassBuilder& Field(const char* name, F B::*member) {
+        return Field<F>(name, static_cast<F T::*>(member));
+    }
     template <class F>
     ClassBuilder& Static(const char* name, F* staticMember);
     // Registers the collected table.
     void Commit();
+    // The table of T, written by TY_REFLECT(T) as an explicit specialisation.
+    static void Describe(ClassBuilder& r);
 
 private:
     ClassInfo info_;
@@ -113,12 +122,15 @@ private:
 
 #include "platform/core/InspectorImpl.h"
 
+// A member of ClassBuilder<Class>, so the classes that befriend it open their private fields.
 #define TY_REFLECT(Class)                                                                 \
-    static void TyReflect_##Class(::ty::ClassBuilder<Class>& r);                          \
+    template <>                                                                           \
+    void ::ty::ClassBuilder<Class>::Describe(::ty::ClassBuilder<Class>& r);               \
     [[maybe_unused]] static const bool tyReflected_##Class = [] {                         \
         ::ty::ClassBuilder<Class> b(#Class);                                              \
-        TyReflect_##Class(b);                                                             \
+        ::ty::ClassBuilder<Class>::Describe(b);                                           \
         b.Commit();                                                                       \
         return true;                                                                      \
     }();                                                                                  \
-    static void TyReflect_##Class(::ty::ClassBuilder<Class>& r)
+    template <>                                                                           \
+    void ::ty::ClassBuilder<Class>::Describe(::ty::ClassBuilder<Class>& r)

@@ -32,6 +32,8 @@ public:
     // Appends to this file (created with its directory); empty closes it.
     static bool SetFile(const std::string& path);
 
+    // Writing is thread-safe. The capture is read on the main thread; a worker logging while it
+    // is being read races with the reader, so concurrent readers should use a sink instead.
     // In-memory capture of every line since program start (or the last ClearCapture).
     static const std::vector<LogLine>& Captured();
     static void ClearCapture();

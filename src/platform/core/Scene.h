@@ -7,6 +7,9 @@
 // scene-commit phase, where the new scene replaces every object of the old one except those kept
 // across loads (DontDestroyOnLoad), its objects are awoken in creation order, and isDone turns
 // true. Only one scene is active at a time; the kept objects live in a scene of their own.
+// Loads requested while one is pending are queued and run one after the other, in request order
+// (a later request does not cancel an earlier one). A builder that throws is logged; its scene is
+// dropped, the current one stays, and that operation never completes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +85,7 @@ public:
     // frames of building in between (used at program start).
     static void LoadScene(int buildIndex);
 
+    // Before the first load commits, the active scene is an empty unnamed one (build index -1).
     static Scene& GetActiveScene();
     static bool HasActiveScene();
     // The scene that holds objects kept across loads.

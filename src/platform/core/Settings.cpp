@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Application.h"
+
 namespace ty {
 
 namespace {
@@ -55,6 +57,12 @@ const Settings::Value& Lookup(const std::string& name) {
     auto it = Table().find(name);
     if (it == Table().end()) throw std::logic_error("unknown setting '" + name + "'");
     return it->second;
+}
+
+// The package identifier is a setting; Application reports it to game code.
+void Publish(const std::string& name, const Settings::Value& v) {
+    if (name == "package_id")
+        if (auto* s = std::get_if<std::string>(&v)) Application::SetIdentifier(*s);
 }
 
 [[noreturn]] void Mismatch(const std::string& name, const char* wanted, const Settings::Value& v) {
@@ -113,11 +121,15 @@ bool Settings::LoadFile(const std::string& path, std::string& error) {
             return false;
         }
     }
-    for (auto& [name, value] : loaded) Table()[name] = std::move(value);
+    for (auto& [name, value] : loaded) {
+        Publish(name, value);
+        Table()[name] = std::move(value);
+    }
     return true;
 }
 
 void Settings::Declare(const std::string& name, Value defaultValue) {
+    Publish(name, defaultValue);
     Table()[name] = std::move(defaultValue);
 }
 
@@ -154,6 +166,7 @@ bool Settings::Override(const std::string& name, const std::string& text, std::s
         }
         default:
             slot = text;
+            Publish(name, slot);
             return true;
     }
 }

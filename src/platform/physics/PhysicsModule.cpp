@@ -174,6 +174,9 @@ void PhysicsModule::Forget(Collider& c) {
 void PhysicsModule::Forget(Rigidbody& b) {
     if (b.module_ != this) return;
     LeaveBody(b, true);
+    graveyard_.clear();
+    b.body_.reset();
+    b.compound_.reset();
     EraseValue(pendingBodies_, &b);
     EraseValue(rebuildBodies_, &b);
     EraseValue(allBodies_, &b);
@@ -301,21 +304,21 @@ void PhysicsModule::LeaveBody(Rigidbody& b, bool silent) {
         world_->removeRigidBody(b.body_.get());
         EraseValue(bodies_, &b);
     }
-    b.inWorld_ = false;
-    if (b.body_) {
+    if (b.inWorld_ && b.body_) {
         // Keep the motion for a body that is only being rebuilt.
         if (!b.pendingVelocity_) b.pendingVelocity_ = bt::ToGlm(b.body_->getLinearVelocity());
         if (!b.pendingAngularVelocity_)
             b.pendingAngularVelocity_ = bt::ToGlm(b.body_->getAngularVelocity());
     }
-    b.body_.reset();
-    b.compound_.reset();
+    b.inWorld_ = false;
+    // The Bullet body itself lives as long as the component (the vehicle kit holds it); out of
+    // the world its compound is never read, and the next rebuild replaces it.
     // Members and riding triggers find a new home at the next ApplyPending.
     for (Collider* c : b.members_) {
         c->body_ = nullptr;
         c->childIndex_ = -1;
         c->inWorld_ = false;
-        c->shape_.reset();
+        graveyard_.push_back(std::move(c->shape_));
         if (c->wanted_) Request(*c);
     }
     b.members_.clear();
@@ -329,21 +332,14 @@ void PhysicsModule::LeaveBody(Rigidbody& b, bool silent) {
 void PhysicsModule::RebuildBody(Rigidbody& b, bool silent) {
     if (b.inWorld_) {
         EndPairsOf(b.worldId_, silent);
+        if (!b.pendingVelocity_) b.pendingVelocity_ = bt::ToGlm(b.body_->getLinearVelocity());
+        if (!b.pendingAngularVelocity_)
+            b.pendingAngularVelocity_ = bt::ToGlm(b.body_->getAngularVelocity());
         world_->removeRigidBody(b.body_.get());
         EraseValue(bodies_, &b);
         b.inWorld_ = false;
     }
-    if (b.body_) {
-        if (!b.pendingVelocity_) b.pendingVelocity_ = bt::ToGlm(b.body_->getLinearVelocity());
-        if (!b.pendingAngularVelocity_)
-            b.pendingAngularVelocity_ = bt::ToGlm(b.body_->getAngularVelocity());
-    }
-    if (b.members_.empty() || !b.wanted_) {
-        b.body_.reset();
-        b.compound_.reset();
-        for (Collider* c : b.members_) c->shape_.reset();
-        return;
-    }
+    if (b.members_.empty() || !b.wanted_) return;
     const Transform& bt = b.transform();
     glm::vec3 bodyPos = bt.position();
     glm::quat bodyRot = bt.rotation();

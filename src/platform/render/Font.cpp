@@ -110,7 +110,7 @@ Font::Baked& Font::BakedFor(float px) {
         range.font_size = static_cast<float>(size);
         range.array_of_unicode_codepoints = const_cast<int*>(Cps().data());
         range.num_chars = static_cast<int>(Cps().size());
-        range.chars_in_range = b->chars.data();
+        range.chardata_for_range = b->chars.data();
         const int packed = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1);
         stbtt_PackEnd(&pc);
         if (!packed && dim < 4096) continue;

@@ -13,20 +13,19 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleInput.h"
 
 namespace ty {
 
-class IPressable;
-
 class MobileControls : public Component {
 public:
-    // Widgets implementing IPressable (the UI's hold buttons); unset ones read as released.
-    Ref<Component> gasPedal;
-    Ref<Component> brakePedal;
-    Ref<Component> steerLeftButton;
-    Ref<Component> steerRightButton;
+    // The UI's hold buttons; unset ones read as released.
+    Ref<HoldButton> gasPedal;
+    Ref<HoldButton> brakePedal;
+    Ref<HoldButton> steerLeftButton;
+    Ref<HoldButton> steerRightButton;
     // Scheme widget groups, shown while their scheme is selected.
     Ref<GameObject> buttonsRoot;
     Ref<GameObject> wheelRoot;
@@ -43,7 +42,7 @@ public:
     // Selects scheme 0, 1 or 2; other numbers are ignored.
     void SetControlScheme(int n);
 
-    // Pedal states (false when the pedal is unset or not pressable).
+    // Pedal states (false when the pedal is unset).
     bool IsGasPressed() const;
     bool IsBrakePressed() const;
     void SetBrakePressed(bool pressed);
@@ -58,7 +57,6 @@ public:
     void Update() override;
 
 private:
-    static IPressable* AsPressable(const Ref<Component>& c);
     void ApplySchemeWidgets();
     void TrackWheelPointer();
 

@@ -1,4 +1,7 @@
+#include <algorithm>
+
 #include "CoreFixture.h"
+#include "platform/core/Random.h"
 
 namespace ty::test {
 namespace {
@@ -134,6 +137,32 @@ TEST_F(LifecycleTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(Errors(), Strings{"error: Faulty.Update: boom"});
     EXPECT_EQ(Count("next.Update"), 1);
     EXPECT_EQ(Count("next.LateUpdate"), 1);
+}
+
+// Same seed, same inputs: the same trace, entry for entry.
+TEST(DeterminismTest, TwoRunsWithTheSameSeedMatch) {
+    struct Jitter : Tracer {
+        using Tracer::Tracer;
+        void Update() override {
+            if (Random::Range(0, 10) == 0) {
+                float delay = Random::Range(0.0f, 0.5f);
+                Invoke("Fire", [this, delay] { Note("Fire " + std::to_string(delay)); }, delay);
+            }
+        }
+    };
+    auto run = [] {
+        Log::SetConsole(false);
+        Trace().clear();
+        Engine e(EngineConfig{.seed = 99});
+        for (int i = 0; i < 5; ++i) SceneManager::GetActiveScene().CreateObject("j").AddComponent<Jitter>("j" + std::to_string(i));
+        e.Simulate(3.0f);
+        Log::SetConsole(true);
+        return Trace();
+    };
+    Strings first = run();
+    long fires = std::count_if(first.begin(), first.end(), [](auto& t) { return t.find(".Fire ") != std::string::npos; });
+    EXPECT_GT(fires, 20);
+    EXPECT_EQ(run(), first);
 }
 
 TEST_F(LifecycleTest, ClassNameIsDemangledWithoutNamespace) {

@@ -147,6 +147,21 @@ TEST_F(ScenesTest, BrokenBuilderKeepsTheCurrentScene) {
     EXPECT_GT(Count("menuA.Update"), 0);
 }
 
+TEST_F(ScenesTest, ChildParentedBelowAKeptObjectIsKeptToo) {
+    SceneManager::LoadScene(1);
+    step();
+    GameObject& hud = scene().CreateObject("hud");
+    DontDestroyOnLoad(hud);
+    GameObject& label = scene().CreateObject("label");
+    label.AddComponent<Tracer>("label");
+    label.transform().SetParent(&hud.transform());
+    EXPECT_EQ(&label.scene(), &SceneManager::PersistentScene());
+    SceneManager::LoadScene(2);
+    step(2);
+    EXPECT_EQ(Count("label.OnDestroy"), 0);
+    EXPECT_EQ(engine->FindObjectByName("label"), &label);
+}
+
 TEST_F(ScenesTest, FindByTypeSeesOnlyActiveObjectsOfLoadedScenes) {
     GameObject& off = scene().CreateObject("off");
     off.AddComponent<Other>("off");

@@ -20,6 +20,8 @@ TEST(EulerTest, AnglesRoundTripIntoZeroTo360) {
         {{0, 0, 0}, {0, 0, 0}},          {{30, 0, 0}, {30, 0, 0}},       {{0, 90, 0}, {0, 90, 0}},
         {{0, -90, 0}, {0, 270, 0}},      {{10, 20, 30}, {10, 20, 30}},   {{-10, 380, -30}, {350, 20, 330}},
         {{45, 135, 270}, {45, 135, 270}},
+        // Looking straight up or down: only y - z or y + z is defined, and it is reported in y.
+        {{90, 30, 0}, {90, 30, 0}},      {{-90, 0, 0}, {270, 0, 0}},
     };
     for (auto& c : cases) ExpectNear(EulerFromQuat(QuatFromEuler(c.in)), c.out);
 }

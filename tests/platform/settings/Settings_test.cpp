@@ -1,6 +1,8 @@
 // Build settings: the table from assets/settings.json, typed reads and text overrides.
 #include "platform/core/Settings.h"
 
+#include "platform/core/Application.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,18 +21,18 @@ protected:
     void TearDown() override {
         Settings::Reset();
         std::error_code ec;
-        if (!tmp.empty()) fs::remove(tmp, ec);
+        for (const auto& t : temps) fs::remove(t, ec);
     }
     std::string WriteTemp(const std::string& text) {
         char name[] = "/tmp/ty-settings-XXXXXX";
         const int fd = mkstemp(name);
         EXPECT_GE(fd, 0);
         close(fd);
-        tmp = name;
-        std::ofstream(tmp) << text;
-        return tmp;
+        temps.push_back(name);
+        std::ofstream(name) << text;
+        return name;
     }
-    std::string tmp;
+    std::vector<std::string> temps;
 };
 
 std::string AssetsDir() {
@@ -55,6 +57,10 @@ TEST_F(SettingsTable, ShippedFileLoadsWithDeclaredTypes) {
     EXPECT_EQ(Settings::GetString("privacy_policy_url"), "https://truckyard.example.com/privacy");
     EXPECT_TRUE(Settings::Has("store_details_url"));
     EXPECT_TRUE(Settings::Has("publisher_url"));
+    // The package identifier reaches Application, and follows an override.
+    EXPECT_EQ(ty::Application::identifier(), "com.truckyard.game");
+    ASSERT_TRUE(Settings::Override("package_id", "com.truckyard.beta", error)) << error;
+    EXPECT_EQ(ty::Application::identifier(), "com.truckyard.beta");
 }
 
 TEST_F(SettingsTable, JsonTypesBecomeDeclaredTypes) {

@@ -57,9 +57,11 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         file = dir / "prefs.json";
+        ty::Log::SetConsole(false);
         ty::Log::ClearCapture();
     }
     void TearDown() override {
+        ty::Log::SetConsole(true);
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(dir, ec);
@@ -188,7 +190,7 @@ TEST_F(PrefsFile, SaveAndReopenKeepsEveryValueExactly) {
         s.SetInt("max", INT32_MAX);
         s.SetString("", "empty key");
         s.SetString("emoji 🚚", "quote \" backslash \\ newline \n tab \t nul \0 end"s);
-        s.SetString("bad utf8 \xff", std::string("\xc3\x28 raw \xfe", 9));
+        s.SetString("bad utf8 \xff", "\xc3\x28 raw \xfe"s);
         for (size_t i = 0; i < std::size(floats); ++i) s.SetFloat("f" + std::to_string(i), floats[i]);
         ASSERT_TRUE(s.Save());
         EXPECT_FALSE(s.dirty());
@@ -202,7 +204,7 @@ TEST_F(PrefsFile, SaveAndReopenKeepsEveryValueExactly) {
     EXPECT_EQ(r.GetInt("max"), INT32_MAX);
     EXPECT_EQ(r.GetString(""), "empty key");
     EXPECT_EQ(r.GetString("emoji 🚚"), "quote \" backslash \\ newline \n tab \t nul \0 end"s);
-    EXPECT_EQ(r.GetString("bad utf8 \xff"), std::string("\xc3\x28 raw \xfe", 9));
+    EXPECT_EQ(r.GetString("bad utf8 \xff"), "\xc3\x28 raw \xfe"s);
     for (size_t i = 0; i < std::size(floats); ++i) {
         const float got = r.GetFloat("f" + std::to_string(i), 42.0f);
         if (std::isnan(floats[i])) {
@@ -240,7 +242,7 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideByteForByte) {
     const Case cases[] = {
         {"truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
         {"empty", [](const std::string&) { return std::string(); }},
-        {"garbage", [](const std::string&) { return std::string("\x01\x02 not json \xff", 15); }},
+        {"garbage", [](const std::string&) { return "\x01\x02 not json \xff"s; }},
         {"value changed",
          [](const std::string& g) {
              std::string s = g;

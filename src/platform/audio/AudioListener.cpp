@@ -1,0 +1,8 @@
+#include "platform/audio/AudioListener.h"
+
+namespace ty {
+
+bool AudioListener::pause = false;
+float AudioListener::volume = 1.0f;
+
+}  // namespace ty

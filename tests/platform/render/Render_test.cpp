@@ -1,0 +1,149 @@
+// Drawing real frames on the offscreen GL context, in OpenGL 3.3 and in OpenGL ES 3.0: the yard
+// scene comes out with the finish pad where the camera puts it, material textures switch at run
+// time, inset cameras draw only into their viewport while enabled, UI siblings stack in order,
+// and screenshots are PNGs of the drawn frame.
+#include <filesystem>
+
+#include <stb/stb_image.h>
+
+#include "GlFixture.h"
+#include "RenderScene.h"
+#include "platform/core/Log.h"
+
+namespace tytest {
+namespace {
+
+bool Green(glm::ivec3 c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+bool Yellow(glm::ivec3 c) { return c.r > 150 && c.g > 110 && c.b + 70 < c.g; }
+
+TEST_P(GlFixture, YardShowsTheFinishPadWhereTheCameraProjectsIt) {
+    RenderScene s = BuildRenderScene(scene());
+    Step(3);
+    ASSERT_GT(render->stats().framesDrawn, 0);
+    EXPECT_GE(render->stats().drawCalls, 40) << "ground, bays, trucks, barriers and the UI";
+
+    // Not blank: many distinct colours across the frame.
+    std::set<int> colours;
+    for (int y = 0; y < H(); y += 7)
+        for (int x = 0; x < W(); x += 7) {
+            const glm::ivec3 c = Pixel(x, y);
+            colours.insert((c.r / 8) << 10 | (c.g / 8) << 5 | (c.b / 8));
+        }
+    EXPECT_GT(colours.size(), 200u);
+
+    const glm::vec3 padOnScreen = s.camera->WorldToScreenPoint(s.padCentre, W(), H());
+    ASSERT_GT(padOnScreen.z, 0.0f) << "the pad is in front of the camera";
+    ASSERT_TRUE(padOnScreen.x > 0 && padOnScreen.x < W() && padOnScreen.y > 0 && padOnScreen.y < H());
+    EXPECT_TRUE(Green(Pixel(padOnScreen))) << "pad centre " << Describe(Pixel(padOnScreen));
+    // The asphalt a little beside the pad is not green.
+    const glm::vec3 aside = s.camera->WorldToScreenPoint(s.padCentre + glm::vec3(0, 0, -9.0f), W(), H());
+    EXPECT_FALSE(Green(Pixel(aside))) << Describe(Pixel(aside));
+
+    // The finish trigger swaps the pad's own texture; only the pad changes.
+    s.pad->GetComponent<ty::MeshRenderer>()->material().SetMainTexture(ty::TextureLibrary::Get("finish_yellow"));
+    Step();
+    EXPECT_TRUE(Yellow(Pixel(padOnScreen))) << "pad centre " << Describe(Pixel(padOnScreen));
+
+    // Screenshot of the next frame, as a PNG with the frame's pixels (PNG rows run top down).
+    const std::string path = (std::filesystem::path(testing::TempDir()) /
+                              (GetParam() ? "yard_gles.png" : "yard_gl.png")).string();
+    std::filesystem::remove(path);
+    bool reported = false;
+    render->RequestScreenshot(path, [&](bool ok, const std::string&) { reported = ok; });
+    EXPECT_TRUE(render->screenshotPending());
+    Step();
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(render->screenshotPending());
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr) << path;
+    EXPECT_EQ(w, W());
+    EXPECT_EQ(h, H());
+    const int px = int(padOnScreen.x), py = int(padOnScreen.y);
+    const unsigned char* p = png + (static_cast<size_t>(h - 1 - py) * w + px) * 4;
+    EXPECT_TRUE(Yellow({p[0], p[1], p[2]})) << "screenshot at the pad";
+    stbi_image_free(png);
+    if (const char* keep = std::getenv("TY_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_P(GlFixture, InsetCameraDrawsIntoItsRectangleOnlyWhileEnabled) {
+    RenderScene s = BuildRenderScene(scene(), 0, false);
+    ty::GameObject& rear = scene().CreateObject("ReverseCam");
+    rear.transform().SetPosition({0, 50, 0});
+    rear.transform().SetEulerAngles({-89, 0, 0});  // straight up: nothing but the clear colour
+    auto& inset = rear.AddComponent<ty::Camera>();
+    inset.rect = {0.7f, 0.7f, 0.25f, 0.25f};
+    inset.depth = 1;
+    inset.clearFlags = ty::CameraClear::SolidColor;
+    inset.backgroundColor = {1, 0, 1, 1};
+    Step();
+    const glm::ivec3 inside = Pixel(int(W() * 0.82f), int(H() * 0.82f));
+    const glm::ivec3 outside = Pixel(int(W() * 0.6f), int(H() * 0.82f));
+    EXPECT_EQ(inside, glm::ivec3(255, 0, 255)) << Describe(inside);
+    EXPECT_NE(outside, glm::ivec3(255, 0, 255));
+
+    inset.SetEnabled(false);
+    Step();
+    EXPECT_NE(Pixel(int(W() * 0.82f), int(H() * 0.82f)), glm::ivec3(255, 0, 255));
+
+    // Disabling the main camera leaves only what the inset draws.
+    inset.SetEnabled(true);
+    s.camera->SetEnabled(false);
+    Step();
+    EXPECT_EQ(render->stats().cameras, 1);
+    EXPECT_EQ(Pixel(W() / 2, H() / 2), glm::ivec3(0, 0, 0)) << "nothing cleared outside the inset";
+}
+
+TEST_P(GlFixture, LaterUiSiblingDrawsOnTopAndTextInks) {
+    ty::GameObject& canvasGo = scene().CreateObject("Canvas");
+    canvasGo.AddComponent<ty::Canvas>();
+    auto square = [&](const std::string& name, glm::vec4 color) -> ty::GameObject& {
+        ty::GameObject& go = UiElement(canvasGo, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200});
+        go.AddComponent<ty::Image>().color = color;
+        return go;
+    };
+    ty::GameObject& red = square("Red", {1, 0, 0, 1});
+    square("Blue", {0, 0, 1, 1});
+    ty::GameObject& label = UiElement(canvasGo, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200});
+    Label(label, "WWWW", 60, {1, 1, 1, 1});
+    Step();
+    const glm::ivec3 corner = Pixel(W() / 2 - 140, H() / 2 - 90);
+    EXPECT_EQ(corner, glm::ivec3(0, 0, 255)) << "blue is the later sibling " << Describe(corner);
+
+    red.transform().SetAsLastSibling();
+    Step();
+    EXPECT_EQ(Pixel(W() / 2 - 140, H() / 2 - 90), glm::ivec3(255, 0, 0));
+
+    // The label (now under the red square) is hidden; raised to the top its glyphs show white.
+    int white = 0;
+    auto countWhite = [&] {
+        int n = 0;
+        for (int y = H() / 2 - 40; y < H() / 2 + 40; ++y)
+            for (int x = W() / 2 - 140; x < W() / 2 + 140; ++x) n += Pixel(x, y) == glm::ivec3(255) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(countWhite(), 0);
+    label.transform().SetAsLastSibling();
+    Step();
+    white = countWhite();
+    EXPECT_GT(white, 500) << "text drawn";
+}
+
+TEST_P(GlFixture, ConfettiBurstIsDrawnAndEnds) {
+    RenderScene s = BuildRenderScene(scene(), 0, false);
+    Step();
+    const int before = render->stats().drawCalls;
+    s.confetti->Play();
+    Step(10);
+    EXPECT_GT(s.confetti->particleCount(), 100);
+    EXPECT_EQ(render->stats().drawCalls, before + 1) << "all particles in one draw";
+    Step(60 * 4);
+    EXPECT_FALSE(s.confetti->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlFixture, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
+
+}  // namespace
+}  // namespace tytest
