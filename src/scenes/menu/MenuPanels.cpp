@@ -169,7 +169,7 @@ void BuildGaragePanel(ty::GameObject& canvas, const MenuComponents& c) {
           glm::vec4(0.78f, 0.82f, 0.90f, 1.0f), true, kLeft);
     ty::Image& coin = Box(card, "PriceCoin", glm::vec2(30.0f, -150.0f), glm::vec2(40.0f), color::kAmber, -1.0f);
     Box(coin.gameObject(), "Inner", glm::vec2(0.0f), glm::vec2(26.0f), glm::vec4(1.0f, 0.84f, 0.35f, 1.0f), -1.0f);
-    garage.price = &Label(card, "price", "0", glm::vec2(110.0f, -150.0f), glm::vec2(120.0f, 50.0f), 38, color::kAmber,
+    garage.price = &Label(card, "price", "0", glm::vec2(130.0f, -150.0f), glm::vec2(140.0f, 50.0f), 38, color::kAmber,
                           true, kLeft);
 
     // Paging and the equip button under the truck on the turntable.
