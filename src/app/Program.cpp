@@ -27,14 +27,19 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-int RunHeadless(const ProgramOptions& o) {
-    Runtime runtime;
+RuntimeOptions RuntimeOptionsFor(const ProgramOptions& o, bool headless) {
     RuntimeOptions ro;
-    ro.headless = true;
+    ro.headless = headless;
     ro.dataDir = o.dataDir;
     ro.seed = o.seed;
+    ro.screenshot = o.screenshot;
+    return ro;
+}
+
+int RunHeadless(const ProgramOptions& o) {
+    Runtime runtime;
     std::string error;
-    if (!runtime.Start(ro, error)) {
+    if (!runtime.Start(RuntimeOptionsFor(o, true), error)) {
         std::cerr << "truckyard: " << error << "\n";
         return 1;
     }
@@ -46,13 +51,8 @@ int RunHeadless(const ProgramOptions& o) {
 
 int RunWindowed(const ProgramOptions& o) {
     Runtime runtime;
-    RuntimeOptions ro;
-    ro.headless = false;
-    ro.dataDir = o.dataDir;
-    ro.seed = o.seed;
-    ro.screenshot = o.screenshot;
     std::string error;
-    if (!runtime.Start(ro, error)) {
+    if (!runtime.Start(RuntimeOptionsFor(o, false), error)) {
         std::cerr << "truckyard: cannot open a window (" << error
                   << "); running the headless demo instead\n";
         return -1;

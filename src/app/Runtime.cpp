@@ -10,8 +10,9 @@
 #include "platform/core/Settings.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/InputModule.h"
-#include "platform/render/RenderModule.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/tween/TweenModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowModule.h"
@@ -125,6 +126,7 @@ bool Runtime::InstallModules(std::string& error) {
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
     engine_->AddModule(std::make_unique<ty::UiModule>());
+    engine_->AddModule(std::make_unique<ty::PhysicsModule>(*engine_));
     engine_->AddModule(std::make_unique<ty::TweenModule>());
     engine_->AddModule(std::make_unique<ty::AudioModule>(!options_.headless));
     render_ = &engine_->AddModule(std::make_unique<ty::RenderModule>(window_.get()));

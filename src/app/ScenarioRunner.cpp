@@ -232,6 +232,26 @@ ty::GameObject* ScenarioRunner::Resolve(const std::string& text, std::string& wh
     return go;
 }
 
+// The field named by the command's first argument (Class.field), with the component that holds
+// it (none for a static field). `expected` names what was looked for, with %s for the class.
+ScenarioRunner::Outcome ScenarioRunner::LookupField(const ScenarioCommand& cmd, const std::string& expected,
+                                                    FieldAccess& out) {
+    std::string why;
+    ParseScenarioTarget(cmd.args[0].text, out.target, why);
+    const std::string& cls = out.target.className;
+    const ty::ClassInfo* info = ty::Inspector::Find(cls);
+    if (!info) return Broken(cmd, "unknown class '" + cls + "'");
+    out.field = info->FindField(out.target.field);
+    if (!out.field) return Broken(cmd, cls + " has no field '" + out.target.field + "'");
+    out.self = out.field->isStatic ? nullptr : ty::Inspector::Resolve(cls);
+    if (!out.self && !out.field->isStatic) {
+        std::string e = expected;
+        e.replace(e.find("%s"), 2, cls);
+        return Fail(cmd, e, "there is no " + cls + " in the loaded scenes");
+    }
+    return Outcome::Go;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
     const auto& a = cmd.args;
     const std::string& n = cmd.name;
@@ -350,17 +370,10 @@ ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
         if (!self) return Fail(cmd, "a live " + t.className + " to call " + t.field + " on", "there is none");
         if (!ty::Inspector::Call(*self, t.field, arg, why)) return Broken(cmd, why);
     } else if (n == "set") {
-        ScenarioTarget t;
+        FieldAccess f;
+        if (Outcome o = LookupField(cmd, "a live %s to set the field on", f); o != Outcome::Go) return o;
         std::string why;
-        ParseScenarioTarget(a[0].text, t, why);
-        const ty::ClassInfo* info = ty::Inspector::Find(t.className);
-        if (!info) return Broken(cmd, "unknown class '" + t.className + "'");
-        const ty::FieldInfo* field = info->FindField(t.field);
-        if (!field) return Broken(cmd, t.className + " has no field '" + t.field + "'");
-        ty::Component* self = field->isStatic ? nullptr : ty::Inspector::Resolve(t.className);
-        if (!self && !field->isStatic)
-            return Fail(cmd, "a live " + t.className + " to set " + t.field + " on", "there is none");
-        if (!field->setText(self, a[1].text, why)) return Broken(cmd, why);
+        if (!f.field->setText(f.self, a[1].text, why)) return Broken(cmd, why);
     } else if (n == "screenshot") {
         if (runtime_->headless() || !runtime_->RequestScreenshot(a[0].text)) {
             Note("screenshot " + a[0].text + " skipped: headless run");
@@ -462,17 +475,11 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
         return Outcome::Go;
     }
     if (n == "expect-field") {
-        ScenarioTarget t;
-        std::string why;
-        ParseScenarioTarget(a[0].text, t, why);
-        const ty::ClassInfo* info = ty::Inspector::Find(t.className);
-        if (!info) return Broken(cmd, "unknown class '" + t.className + "'");
-        const ty::FieldInfo* field = info->FindField(t.field);
-        if (!field) return Broken(cmd, t.className + " has no field '" + t.field + "'");
-        ty::Component* self = field->isStatic ? nullptr : ty::Inspector::Resolve(t.className);
-        if (!self && !field->isStatic)
-            return Fail(cmd, a[0].text + " = " + a[1].text, "there is no " + t.className);
-        std::string actual = field->getText(self);
+        FieldAccess f;
+        if (Outcome o = LookupField(cmd, "%s to hold the value", f); o != Outcome::Go) return o;
+        const ScenarioTarget& t = f.target;
+        const ty::FieldInfo* field = f.field;
+        std::string actual = field->getText(f.self);
         if (t.index >= 0) {
             if (!field->isArray) return Broken(cmd, a[0].text + " is not an array");
             // Arrays print as "[a, b]"; pick entry i.
