@@ -41,9 +41,13 @@ namespace scenes {
 namespace {
 
 constexpr const char* kTestCoursesSetting = "test_courses";
-// Declared in code: the settings file of a shipped build need not know the designer courses.
-[[maybe_unused]] const bool kTestCoursesDeclared = [] {
+constexpr const char* kTestLevelSetting = "test_level";
+constexpr const char* kTestTruckSetting = "test_truck";
+// Declared in code: the settings file of a shipped build need not know the designer switches.
+[[maybe_unused]] const bool kDesignerSettingsDeclared = [] {
     ty::Settings::Declare(kTestCoursesSetting, false);
+    ty::Settings::Declare(kTestLevelSetting, -1);
+    ty::Settings::Declare(kTestTruckSetting, 0);
     return true;
 }();
 
@@ -122,6 +126,12 @@ void BuildLevelScene(ty::Scene& scene) {
     managerObject.SetActive(false);
     auto& gm = managerObject.AddComponent<GameManager>();
     gm.IsEngineRunning = false;  // the player starts the engine (the tutorial's first step)
+    // Test-level mode: a designer plays one level and truck whatever the save holds.
+    if (int testLevel = ty::Settings::GetInt(kTestLevelSetting); testLevel >= 0) {
+        gm.IstestLevels = true;
+        gm.currentLevelNumber = testLevel;
+        gm.currentTruckIndex = ty::Settings::GetInt(kTestTruckSetting);
+    }
     gm.yellowTexture = ty::TextureLibrary::Get("finish_yellow");
     gm.greenTexture = ty::TextureLibrary::Get("finish_green");
     gm.whiteTexture = ty::TextureLibrary::Get("finish_white");
