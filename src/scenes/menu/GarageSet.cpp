@@ -140,9 +140,9 @@ GarageSet BuildGarageSet(ty::Scene& scene) {
     set.mainPanelCam->farClipPlane = 300.0f;
 
     ty::GameObject& garageCam = scene.CreateObject("GarageCam");
-    const glm::vec3 eye(3.0f, 6.0f, 19.0f);
+    const glm::vec3 eye(3.5f, 5.4f, 16.5f);
     garageCam.transform().SetPosition(eye);
-    garageCam.transform().SetEulerAngles(LookEuler(eye, glm::vec3(4.2f, 1.8f, 0.0f)));
+    garageCam.transform().SetEulerAngles(LookEuler(eye, glm::vec3(3.9f, 2.0f, 0.0f)));
     set.garageCam = &garageCam.AddComponent<ty::Camera>();
     set.garageCam->fieldOfView = 48.0f;
     set.garageCam->farClipPlane = 300.0f;

@@ -403,10 +403,10 @@ void BuildLoading(ty::GameObject& canvas, const MenuComponents& c) {
 
 void BuildMessage(ty::GameObject& canvas, const MenuComponents& c) {
     MainMenu& menu = *c.mainMenu;
-    ty::GameObject& panel = Element(canvas, "MessagePanel", glm::vec2(0.0f, -160.0f), glm::vec2(620.0f, 92.0f));
-    Paint(panel, glm::vec4(0.05f, 0.07f, 0.13f, 0.92f), 46.0f).raycastTarget = false;
-    Box(panel, "Accent", glm::vec2(-270.0f, 0.0f), glm::vec2(20.0f), color::kAmber, -1.0f);
-    menu.message_txt = &Label(panel, "message_txt", "", glm::vec2(10.0f, 0.0f), glm::vec2(520.0f, 70.0f), 32,
+    ty::GameObject& panel = Element(canvas, "MessagePanel", glm::vec2(220.0f, -180.0f), glm::vec2(560.0f, 84.0f));
+    Paint(panel, glm::vec4(0.05f, 0.07f, 0.13f, 0.92f), 42.0f).raycastTarget = false;
+    Box(panel, "Accent", glm::vec2(-240.0f, 0.0f), glm::vec2(20.0f), color::kAmber, -1.0f);
+    menu.message_txt = &Label(panel, "message_txt", "", glm::vec2(10.0f, 0.0f), glm::vec2(460.0f, 64.0f), 30,
                               color::kWhite, true);
     menu.MessagePanel = &panel;
 }
