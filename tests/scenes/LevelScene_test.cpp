@@ -10,7 +10,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Settings.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "progress/PrefKeys.h"
 #include "scenes/LevelScene.h"
 #include "scenes/content/TruckCatalog.h"
 #include "scenes/level/LevelHud.h"
@@ -28,10 +30,13 @@ protected:
         app::RuntimeOptions o;
         o.dataDir = dir.string();
         ASSERT_TRUE(runtime.Start(o, error)) << error;
+        // Level 1: the tutorial (level 0 only) leaves the HUD in its built order.
+        ty::PlayerPrefs::SetInt(keys::kCurrentLevel, 1);
         ty::SceneManager::LoadScene(scenes::kLevelSceneIndex);
         for (int i = 0; i < 3; ++i) runtime.Frame(1.0f / 60.0f);
     }
     void TearDown() override {
+        runtime.Shutdown();
         std::string ignored;
         ty::Settings::Override("test_courses", "false", ignored);
         std::filesystem::remove_all(dir);
