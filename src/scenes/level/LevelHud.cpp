@@ -64,7 +64,8 @@ ty::GameObject& Screen(ty::GameObject& canvas, const std::string& name, const st
     dim.color = kDim;
     panel.SetActive(false);
     field = &panel;
-    ty::Image& card = Box(panel, name + "Card", anchor::kCentre, {0.0f, 0.0f}, cardSize, kCard,
+    // Set a little low, so the message box above stays readable over the card.
+    ty::Image& card = Box(panel, name + "Card", anchor::kCentre, {0.0f, -40.0f}, cardSize, kCard,
                           RoundedSprite("card", 30.0f));
     Box(card.gameObject(), name + "Stripe", anchor::kTop, {0.0f, 0.0f}, {cardSize.x, 12.0f}, titleColor,
         RoundedSprite("stripe", 6.0f))
@@ -128,7 +129,10 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     zoom.SetMaxValue(85.0f);
     zoom.SetValueWithoutNotify(60.0f);
     zoom.onValueChanged.AddListener([call = Call(gm, &GameManager::ChangeCameraFarView)](float) { call(); });
-    Label(zoomTrack.gameObject(), "ZoomCaption", anchor::kTop, {0.0f, 44.0f}, {100.0f, 34.0f}, "ZOOM", 22, kTextSoft);
+    ty::Image& zoomTag = Box(zoomTrack.gameObject(), "ZoomTag", anchor::kTop, {0.0f, 48.0f}, {96.0f, 36.0f},
+                             kHudBack, RoundedSprite("zoomTag", 14.0f));
+    zoomTag.raycastTarget = false;
+    Label(zoomTag.gameObject(), "ZoomCaption", anchor::kCentre, {0.0f, 0.0f}, {90.0f, 30.0f}, "ZOOM", 20);
     gm.camFarViewSlider = &zoom;
 
     // 5: control schemes with their highlights.
@@ -155,14 +159,20 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     auto& gear = gearTrack.gameObject().AddComponent<ty::Scrollbar>();
     gear.direction = ty::ScrollbarDirection::TopToBottom;
     gear.SetSize(0.42f);
-    Label(gearTrack.gameObject(), "GearD", anchor::kTop, {0.0f, 40.0f}, {100.0f, 36.0f}, "D", 30, kGo);
-    Label(gearTrack.gameObject(), "GearR", anchor::kBottom, {0.0f, -40.0f}, {100.0f, 36.0f}, "R", 30, kAccent);
+    ty::Image& gearTag = Box(gearTrack.gameObject(), "GearTag", anchor::kLeft, {-54.0f, 0.0f}, {44.0f, 250.0f}, kHudBack,
+                             RoundedSprite("gearTag", 16.0f));
+    gearTag.raycastTarget = false;
+    Label(gearTag.gameObject(), "GearD", anchor::kTop, {0.0f, -30.0f}, {40.0f, 40.0f}, "D", 30, kGo);
+    Label(gearTag.gameObject(), "GearR", anchor::kBottom, {0.0f, 30.0f}, {40.0f, 40.0f}, "R", 30, kAccent);
     ty::GameObject& gearArea = Fill(gearTrack.gameObject(), "HandleArea");
     gm.gearForward = RoundedSprite("gearForward", 20.0f, kGo);
     gm.gearBackward = RoundedSprite("gearBackward", 20.0f, kAccent);
     ty::Image& handle = Box(gearArea, "handle", anchor::kCentre, {0.0f, 0.0f}, {-8.0f, -8.0f}, kText, gm.gearForward);
     Label(handle.gameObject(), "HandleGrip", anchor::kCentre, {0.0f, 0.0f}, {80.0f, 40.0f}, "=", 34, kTextDark);
-    gear.handleRect = &ty::RectTransform::Of(handle.gameObject());
+    auto& handleRect = ty::RectTransform::Of(handle.gameObject());
+    handleRect.anchorMin.x = 0.0f;  // the scrollbar places it along y; it spans the track's width
+    handleRect.anchorMax.x = 1.0f;
+    gear.handleRect = &handleRect;
     gear.onPointerUp.AddListener(Call(gm, &GameManager::PointerUPForGear));
     gm.gearScrollbar = &gear;
     gm.handle = &handle.gameObject();
@@ -267,7 +277,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
         .onClick.AddListener(Call(gm, &GameManager::Restart));
 
     // Level fail.
-    ty::GameObject& failCard = Screen(canvas, "levelFailPanel", "LEVEL FAILED", kStop, {640.0f, 470.0f},
+    ty::GameObject& failCard = Screen(canvas, "levelFailPanel", "LEVEL FAILED", kStop, {640.0f, 450.0f},
                                       gm.levelFailPanel);
     Label(failCard, "FailHint", anchor::kTop, {0.0f, -112.0f}, {560.0f, 40.0f}, "Watch a video for three more lives",
           26, kTextSoft, ty::TextAnchor::MiddleCenter, false);
@@ -279,7 +289,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
         .onClick.AddListener(Call(gm, &GameManager::Restart));
 
     // Level complete: the two coin figures, then home, restart and next.
-    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 500.0f},
+    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 460.0f},
                                      gm.levelCompletePanel);
     const char* rows[] = {"COINS", "BONUS"};
     for (int i = 0; i < 2; ++i) {
@@ -304,13 +314,13 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
     gm.nextButton = &next.gameObject();
 
     // Message box, above the screens so a warning stays readable over the fail screen.
-    ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -150.0f}, {760.0f, 96.0f}, kCard,
+    ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -92.0f}, {760.0f, 80.0f}, kCard,
                          RoundedSprite("message", 24.0f));
     box.raycastTarget = false;
-    Box(box.gameObject(), "MessageEdge", anchor::kLeft, {0.0f, 0.0f}, {14.0f, 96.0f}, kAccent,
+    Box(box.gameObject(), "MessageEdge", anchor::kLeft, {0.0f, 0.0f}, {14.0f, 80.0f}, kAccent,
         RoundedSprite("edge", 7.0f))
         .raycastTarget = false;
-    gm.message_text = &Label(box.gameObject(), "message_text", anchor::kCentre, {0.0f, 0.0f}, {700.0f, 70.0f}, "", 34);
+    gm.message_text = &Label(box.gameObject(), "message_text", anchor::kCentre, {0.0f, 0.0f}, {700.0f, 60.0f}, "", 32);
     box.gameObject().SetActive(false);
     gm.messageBox = &box.gameObject();
 
