@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/Autopilot.h"
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
@@ -98,38 +98,14 @@ int RunAutoplay(const ProgramOptions& o) {
     std::printf("%-6s %-28s %-10s %-11s %8s\n", "level", "name", "result", "lives lost", "seconds");
     int wins = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
-        for (auto [name, value] : {std::pair{"start_level", i}, std::pair{"test_level", i}})
-            if (!ty::Settings::Override(name, std::to_string(value), error)) {
-                std::cerr << "truckyard: " << error << "\n";
-                return 1;
-            }
-        Runtime runtime;
         RuntimeOptions ro = RuntimeOptionsFor(o, true);
         if (!scratch.empty()) ro.dataDir = scratch;
-        if (!runtime.Start(ro, error)) {
-            std::cerr << "truckyard: " << error << "\n";
-            return 1;
-        }
-        Autopilot* pilot = nullptr;
-        for (int f = 0; f < 60 * 30 && !pilot && !runtime.quitRequested(); ++f) {
-            runtime.Frame(ScenarioRunner::kFrameStep);
-            pilot = Autopilot::EngageOnCurrentLevel();
-        }
-        const float start = ty::Time::unscaledTime();
-        int outcome = 0;
-        while (pilot && outcome == 0 && ty::Time::unscaledTime() - start < 240.0f &&
-               !runtime.quitRequested()) {
-            runtime.Frame(ScenarioRunner::kFrameStep);
-            outcome = Autopilot::LevelOutcome();
-        }
-        const float seconds = ty::Time::unscaledTime() - start;
-        const int lost = Autopilot::LivesLost();
-        wins += outcome > 0 && lost == 0;
+        const AutoplayResult r = PlayLevelWithAutopilot(static_cast<int>(i), ro);
+        wins += r.outcome > 0 && r.livesLost == 0;
         std::printf("%-6zu %-28s %-10s %-11d %8.1f\n", i + 1, levels[i].name.c_str(),
-                    !pilot ? "no level" : outcome > 0 ? "won" : outcome < 0 ? "failed" : "timeout",
-                    lost, seconds);
+                    !r.engaged ? "no level" : r.outcome > 0 ? "won" : r.outcome < 0 ? "failed" : "timeout",
+                    r.livesLost, r.seconds);
         std::fflush(stdout);
-        runtime.Shutdown();
     }
     std::error_code ec;
     if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);

@@ -406,7 +406,8 @@ ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
         for (; f < maxFrames && Autopilot::LevelOutcome() == 0; ++f)
             if (!Step()) return Outcome::Ended;
         const int outcome = Autopilot::LevelOutcome();
-        Note(std::string("autopilot: ") + (outcome > 0 ? "won" : outcome < 0 ? "failed" : "timed out") +
+        // Logged, so that expect-log can check it.
+        ty::Log::Info(std::string("autopilot: ") + (outcome > 0 ? "won" : outcome < 0 ? "failed" : "timed out") +
              " after " + std::to_string(static_cast<int>(std::lround(f * kFrameStep))) + " s");
         if (pilot->IsDestroyRequested()) return Outcome::Go;
         pilot->SetEnabled(false);
