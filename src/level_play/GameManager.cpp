@@ -18,7 +18,6 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/IPressable.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
 #include "progress/CashManager.h"
@@ -95,13 +94,7 @@ bool GameManager::IsLastLevel() const {
 
 // The brake pedal's pressed state, as if the player held it.
 void GameManager::AppLyBrake(bool _break) {
-    ty::GameObject& pedal = *BrakeButton;
-    for (auto& c : pedal.components())
-        if (auto* p = dynamic_cast<ty::IPressable*>(c.get())) {
-            p->SetPressed(_break);
-            return;
-        }
-    if (auto* hold = pedal.GetComponent<ty::HoldButton>()) hold->SetPressed(_break);
+    if (auto* pedal = BrakeButton->GetComponent<ty::HoldButton>()) pedal->SetPressed(_break);
 }
 
 void GameManager::ChangeCanvasType(int i) {

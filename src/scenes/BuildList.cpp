@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "scenes/BootScene.h"
+#include "scenes/LevelScene.h"
 #include "scenes/MenuScene.h"
 
 namespace scenes {
@@ -9,6 +10,7 @@ namespace scenes {
 void RegisterBuildList() {
     ty::SceneManager::SetBuildScene(0, "Boot", BuildBootScene);
     ty::SceneManager::SetBuildScene(1, "Menu", BuildMenuScene);
+    ty::SceneManager::SetBuildScene(kLevelSceneIndex, "Level", BuildLevelScene);
 }
 
 }  // namespace scenes

@@ -89,8 +89,11 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 screen, int screenWidth, int scre
     const Ray ray = ScreenPointToRay(glm::vec2(screen), screenWidth, screenHeight);
     // z is measured along the view axis, not along the ray.
     const float along = glm::dot(ray.direction, transform().forward());
-    if (orthographic) return ray.origin + ray.direction * screen.z;
-    return ray.origin + ray.direction * (screen.z / std::max(along, 1e-6f));
+    if (orthographic) {
+        const float n = std::max(nearClipPlane, 1e-3f);
+        return ray.origin + ray.direction * (screen.z - n);
+    }
+    return transform().position() + ray.direction * (screen.z / std::max(along, 1e-6f));
 }
 
 Ray Camera::ScreenPointToRay(glm::vec2 screen, int screenWidth, int screenHeight) const {

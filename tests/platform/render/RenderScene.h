@@ -201,6 +201,7 @@ inline RenderScene BuildRenderScene(ty::Scene& scene, int obstacles = 0, bool wi
     fx.transform().SetPosition({0, 0.2f, 14.3f});
     out.confetti = &fx.AddComponent<ty::ParticleSystem>();
     out.confetti->playOnEnable = false;
+    out.confetti->Stop(true);  // it started when it was added
 
     if (!withUi) return out;
     ty::GameObject& canvasGo = scene.CreateObject("Canvas");

@@ -137,9 +137,11 @@ TEST_P(GlFixture, ConfettiBurstIsDrawnAndEnds) {
     s.confetti->Play();
     Step(10);
     EXPECT_GT(s.confetti->particleCount(), 100);
+
     EXPECT_EQ(render->stats().drawCalls, before + 1) << "all particles in one draw";
-    Step(60 * 4);
-    EXPECT_FALSE(s.confetti->isPlaying());
+    for (int i = 0; i < 40; ++i) engine->Frame(0.1f);
+    EXPECT_FALSE(s.confetti->isPlaying()) << "every particle has lived its life";
+    EXPECT_EQ(render->stats().drawCalls, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlFixture, ::testing::Values(false, true),
