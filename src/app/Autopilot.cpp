@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "level_objects/CollisionDetector.h"
+#include "level_play/GameManager.h"
+#include "platform/ui/Scrollbar.h"
 #include "level_objects/ForkLifter.h"
 #include "level_objects/LeftRightMove.h"
 #include "platform/core/Inspector.h"
@@ -211,7 +213,12 @@ void Autopilot::FixedUpdate() {
         return;
     }
     const Leg& leg = legs_[static_cast<size_t>(leg_)];
-    t->SetGear(leg.reverse ? ty::Gear::Reverse : ty::Gear::Forward);
+    if (auto* g = gearSelector.TryGet()) {
+        const float want = leg.reverse ? 1.0f : 0.0f;
+        if (g->value() != want) g->SetValue(want);
+    } else {
+        t->SetGear(leg.reverse ? ty::Gear::Reverse : ty::Gear::Forward);
+    }
 
     const glm::vec3 pos = Flat(t->transform().position());
     glm::vec3 fwd = Flat(t->transform().forward());
@@ -283,6 +290,41 @@ void Autopilot::FixedUpdate() {
         in.brake = std::clamp(-0.5f * err, 0.15f, 1.0f);
     }
     t->codeInput = in;
+}
+
+void Autopilot::OnDisable() {
+    if (auto* t = truck.TryGet()) t->codeInput = {};
+}
+
+Autopilot* Autopilot::EngageOnCurrentLevel() {
+    GameManager* gm = GameManager::Instance.TryGet();
+    if (!gm || !gm->isActiveAndEnabled()) return nullptr;
+    const auto& levels = content::Levels();
+    const size_t li = static_cast<size_t>(gm->currentLevelNumber);
+    const size_t ti = static_cast<size_t>(gm->currentTruckIndex);
+    if (li >= gm->AllLevels.size() || li >= levels.size() || ti >= gm->allTrucks.size()) return nullptr;
+    ty::GameObject* truckObject = gm->allTrucks[ti].TryGet();
+    ty::GameObject* levelRoot = gm->AllLevels[li].TryGet();
+    if (!truckObject || !levelRoot || !truckObject->activeInHierarchy()) return nullptr;
+    auto* controller = truckObject->GetComponent<ty::TruckController>();
+    if (!controller) return nullptr;
+    if (!gm->IsEngineRunning) gm->TurnEngineOnandOff();
+    Autopilot* pilot = truckObject->GetComponent<Autopilot>();
+    if (!pilot) pilot = &truckObject->AddComponent<Autopilot>();
+    pilot->Configure(*controller, levelRoot, levels[li].route);
+    pilot->gearSelector = gm->gearScrollbar;
+    return pilot;
+}
+
+int Autopilot::LivesLost() {
+    GameManager* gm = GameManager::Instance.TryGet();
+    return gm ? gm->timesFailed : 0;
+}
+
+int Autopilot::LevelOutcome() {
+    if (GameManager::IsLevelComplete) return 1;
+    if (GameManager::IsLevelFail) return -1;
+    return 0;
 }
 
 }  // namespace app

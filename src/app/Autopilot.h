@@ -14,6 +14,7 @@
 #include "scenes/content/LevelFile.h"
 
 namespace ty {
+class Scrollbar;
 class TruckController;
 }
 
@@ -28,6 +29,17 @@ public:
     float truckWidth = 2.5f;
     float cruiseSpeed = 5.0f;    // m/s, forward legs without their own speed
     float reverseSpeed = 2.2f;   // m/s, reverse legs
+    // The HUD's gear selector (0 forward, 1 reverse); without one the gear is set directly.
+    ty::Ref<ty::Scrollbar> gearSelector;
+
+    // Engages the autopilot on the level being played in the level scene: starts the engine
+    // with the HUD's switch if it is off and drives the current truck with the HUD's gear
+    // selector. nullptr when no level is being played.
+    static Autopilot* EngageOnCurrentLevel();
+    // Outcome of the level being played: 1 won, -1 failed, 0 still going.
+    static int LevelOutcome();
+    // Lives lost so far on the level being played.
+    static int LivesLost();
 
     // Sets up the route from a level entry and the truck's size from its colliders.
     void Configure(ty::TruckController& t, ty::GameObject* levelRoot,
@@ -37,6 +49,7 @@ public:
     bool holding() const { return holding_; }
 
     void FixedUpdate() override;
+    void OnDisable() override;  // lets go of the controls
     int ExecutionOrder() const override { return -100; }  // before the truck reads its input
 
 private:

@@ -6,11 +6,14 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autopilot.h"
 #include "app/CommandLine.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "scenes/content/LevelFile.h"
 
 namespace app {
 
@@ -73,6 +76,67 @@ int RunWindowed(const ProgramOptions& o) {
     return runtime.Shutdown() ? 0 : 1;
 }
 
+// Plays every level in turn with the autopilot, each in a fresh game entering the level scene
+// directly, with the save in a scratch directory unless --data-dir names one; prints a table.
+int RunAutoplay(const ProgramOptions& o) {
+    std::string error;
+    std::vector<content::LevelEntry> levels;
+    if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
+        std::cerr << "truckyard: " << error << "\n";
+        return 1;
+    }
+    std::string scratch;
+    if (o.dataDir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "truckyard-autoplay-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::cerr << "truckyard: cannot make a scratch data directory\n";
+            return 1;
+        }
+        scratch = tmpl;
+    }
+    ty::Log::SetConsole(false);
+    std::printf("%-6s %-28s %-10s %-11s %8s\n", "level", "name", "result", "lives lost", "seconds");
+    int wins = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        for (auto [name, value] : {std::pair{"start_level", i}, std::pair{"test_level", i}})
+            if (!ty::Settings::Override(name, std::to_string(value), error)) {
+                std::cerr << "truckyard: " << error << "\n";
+                return 1;
+            }
+        Runtime runtime;
+        RuntimeOptions ro = RuntimeOptionsFor(o, true);
+        if (!scratch.empty()) ro.dataDir = scratch;
+        if (!runtime.Start(ro, error)) {
+            std::cerr << "truckyard: " << error << "\n";
+            return 1;
+        }
+        Autopilot* pilot = nullptr;
+        for (int f = 0; f < 60 * 30 && !pilot && !runtime.quitRequested(); ++f) {
+            runtime.Frame(ScenarioRunner::kFrameStep);
+            pilot = Autopilot::EngageOnCurrentLevel();
+        }
+        const float start = ty::Time::unscaledTime();
+        int outcome = 0;
+        while (pilot && outcome == 0 && ty::Time::unscaledTime() - start < 240.0f &&
+               !runtime.quitRequested()) {
+            runtime.Frame(ScenarioRunner::kFrameStep);
+            outcome = Autopilot::LevelOutcome();
+        }
+        const float seconds = ty::Time::unscaledTime() - start;
+        const int lost = Autopilot::LivesLost();
+        wins += outcome > 0 && lost == 0;
+        std::printf("%-6zu %-28s %-10s %-11d %8.1f\n", i + 1, levels[i].name.c_str(),
+                    !pilot ? "no level" : outcome > 0 ? "won" : outcome < 0 ? "failed" : "timeout",
+                    lost, seconds);
+        std::fflush(stdout);
+        runtime.Shutdown();
+    }
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    std::printf("%d of %zu levels won without a life lost\n", wins, levels.size());
+    return wins == static_cast<int>(levels.size()) ? 0 : 1;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -103,10 +167,7 @@ int RunProgram(int argc, char** argv) {
         so.screenshot = o.screenshot;
         return RunScenarioFile(o.scenario, so);
     }
-    if (o.autoplay) {
-        std::cerr << "truckyard: --autoplay needs the level routes, which this build does not have yet\n";
-        return 2;
-    }
+    if (o.autoplay) return RunAutoplay(o);
     if (o.headless) return RunHeadless(o);
     if (!HasDisplay()) {
         std::cerr << "truckyard: no display found; running the headless demo instead "

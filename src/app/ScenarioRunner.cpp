@@ -1,5 +1,7 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/Autopilot.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -394,7 +396,20 @@ ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
         std::fflush(nullptr);
         _exit(0);
     } else if (n == "autopilot") {
-        return Broken(cmd, "'autopilot' is not available: this build has no autopilot yet");
+        // Drives the current level until it is won or failed, or the timeout passes (a timeout
+        // is reported, not failed: the expectations that follow say what should have happened).
+        const double timeout = a.empty() ? 180.0 : Seconds(a[0]);
+        Autopilot* pilot = Autopilot::EngageOnCurrentLevel();
+        if (!pilot) return Fail(cmd, "a level being played", "there is none");
+        const long long maxFrames = std::llround(timeout / kFrameStep);
+        long long f = 0;
+        for (; f < maxFrames && Autopilot::LevelOutcome() == 0; ++f)
+            if (!Step()) return Outcome::Ended;
+        const int outcome = Autopilot::LevelOutcome();
+        Note(std::string("autopilot: ") + (outcome > 0 ? "won" : outcome < 0 ? "failed" : "timed out") +
+             " after " + std::to_string(static_cast<int>(std::lround(f * kFrameStep))) + " s");
+        if (pilot->IsDestroyRequested()) return Outcome::Go;
+        pilot->SetEnabled(false);
     } else if (n == "ad" || n == "remote-config" || n == "analytics") {
         return Broken(cmd, "'" + n + "' is not available: this build has no ad, remote-configuration "
                            "or analytics services yet");
