@@ -158,14 +158,16 @@ void GarageManager::MoveTruckTowardStartpoint(int i) {
 
 void GarageManager::PlayWheelRotaion() {
     if (audioSource && startEngineSound) audioSource->PlayOneShot(startEngineSound);
-    for (WheelRotation* w : ty::FindObjectsOfType<WheelRotation>()) w->IsRotateWheel = true;
+    for (WheelRotation* w : ty::FindObjectsOfType<WheelRotation>())
+        if (w->isActiveAndEnabled()) w->IsRotateWheel = true;
     nextButton->SetInteractable(false);
 }
 
 void GarageManager::StopWheelRotation() {
     ++stopWheelRotationCalls;
     nextButton->SetInteractable(true);
-    for (WheelRotation* w : ty::FindObjectsOfType<WheelRotation>()) w->IsRotateWheel = false;
+    for (WheelRotation* w : ty::FindObjectsOfType<WheelRotation>())
+        if (w->isActiveAndEnabled()) w->IsRotateWheel = false;
     ty::Tween::ShakePosition(MainMenu::instance->GarageCam->transform(), 0.01f, 0.5f, 30, 100.0f, true);
 }
 

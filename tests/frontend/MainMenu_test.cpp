@@ -89,7 +89,7 @@ TEST_F(MainMenuTest, CoinRewardAddsExactlyOneHundredAndRefreshesEveryLabel) {
 }
 
 TEST_F(MainMenuTest, UnlockRewardRaisesSavesAndOpensTheNextLevelButtonAtOnce) {
-    ASSERT_GE(levels().LevelButtons.size(), 2u);
+    ASSERT_GE(levels().LevelButtons.size(), 3u);
     ty::Button& second = *levels().LevelButtons[1];
     ASSERT_FALSE(second.interactable());
     menu().Give_reward(1);

@@ -26,6 +26,7 @@ class UnlockedBeyondTheLastLevel : public MenuSceneTest {
 };
 
 TEST_F(UnlockedBeyondTheLastLevel, EveryButtonIsOpen) {
+    ASSERT_GE(levels().LevelButtons.size(), 24u);
     for (auto& b : levels().LevelButtons) {
         EXPECT_TRUE(b->interactable());
         EXPECT_TRUE(b->transform().GetChild(0)->gameObject().activeSelf());
@@ -57,6 +58,7 @@ TEST_F(ThreeLevelsOpen, TappingLevelFourRecordsItAndLoadsTheLevelSceneThreeSecon
 }
 
 TEST_F(ThreeLevelsOpen, AChoiceWhileALoadIsPendingIsIgnored) {
+    ASSERT_GE(levels().LevelButtons.size(), 3u);
     menu().ShowModeSelection();
     menu().ShowLevelSelectionPanel();
     Step();

@@ -393,7 +393,7 @@ void BuildLoading(ty::GameObject& canvas, const MenuComponents& c) {
     Label(panel, "Title", "LOADING", glm::vec2(0.0f, 60.0f), glm::vec2(800.0f, 110.0f), 92, color::kWhite, true);
     Label(panel, "Tip", "Tip: small steering corrections early beat big ones late.", glm::vec2(0.0f, -60.0f),
           glm::vec2(900.0f, 40.0f), 26, color::kAmber);
-    ty::Slider& bar = MakeSlider(panel, "loadingSlider", glm::vec2(0.0f, -150.0f), glm::vec2(640.0f, 34.0f),
+    ty::Slider& bar = MakeSlider(panel, "loadingSlider", glm::vec2(0.0f, -150.0f), glm::vec2(640.0f, 60.0f),
                                  color::kAmber, 0.0f);
     bar.gameObject().GetComponent<ty::Image>()->raycastTarget = false;
     // A progress bar has no knob.
