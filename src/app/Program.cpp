@@ -6,11 +6,14 @@
 #include <iostream>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "scenes/content/LevelFile.h"
 
 namespace app {
 
@@ -27,14 +30,19 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-int RunHeadless(const ProgramOptions& o) {
-    Runtime runtime;
+RuntimeOptions RuntimeOptionsFor(const ProgramOptions& o, bool headless) {
     RuntimeOptions ro;
-    ro.headless = true;
+    ro.headless = headless;
     ro.dataDir = o.dataDir;
     ro.seed = o.seed;
+    ro.screenshot = o.screenshot;
+    return ro;
+}
+
+int RunHeadless(const ProgramOptions& o) {
+    Runtime runtime;
     std::string error;
-    if (!runtime.Start(ro, error)) {
+    if (!runtime.Start(RuntimeOptionsFor(o, true), error)) {
         std::cerr << "truckyard: " << error << "\n";
         return 1;
     }
@@ -46,13 +54,8 @@ int RunHeadless(const ProgramOptions& o) {
 
 int RunWindowed(const ProgramOptions& o) {
     Runtime runtime;
-    RuntimeOptions ro;
-    ro.headless = false;
-    ro.dataDir = o.dataDir;
-    ro.seed = o.seed;
-    ro.screenshot = o.screenshot;
     std::string error;
-    if (!runtime.Start(ro, error)) {
+    if (!runtime.Start(RuntimeOptionsFor(o, false), error)) {
         std::cerr << "truckyard: cannot open a window (" << error
                   << "); running the headless demo instead\n";
         return -1;
@@ -71,6 +74,43 @@ int RunWindowed(const ProgramOptions& o) {
         ++frame;
     }
     return runtime.Shutdown() ? 0 : 1;
+}
+
+// Plays every level in turn with the autopilot, each in a fresh game entering the level scene
+// directly, with the save in a scratch directory unless --data-dir names one; prints a table.
+int RunAutoplay(const ProgramOptions& o) {
+    std::string error;
+    std::vector<content::LevelEntry> levels;
+    if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
+        std::cerr << "truckyard: " << error << "\n";
+        return 1;
+    }
+    std::string scratch;
+    if (o.dataDir.empty()) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "truckyard-autoplay-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::cerr << "truckyard: cannot make a scratch data directory\n";
+            return 1;
+        }
+        scratch = tmpl;
+    }
+    ty::Log::SetConsole(false);
+    std::printf("%-6s %-28s %-10s %-11s %8s\n", "level", "name", "result", "lives lost", "seconds");
+    int wins = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        RuntimeOptions ro = RuntimeOptionsFor(o, true);
+        if (!scratch.empty()) ro.dataDir = scratch;
+        const AutoplayResult r = PlayLevelWithAutopilot(static_cast<int>(i), ro);
+        wins += r.outcome > 0 && r.livesLost == 0;
+        std::printf("%-6zu %-28s %-10s %-11d %8.1f\n", i + 1, levels[i].name.c_str(),
+                    !r.engaged ? "no level" : r.outcome > 0 ? "won" : r.outcome < 0 ? "failed" : "timeout",
+                    r.livesLost, r.seconds);
+        std::fflush(stdout);
+    }
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    std::printf("%d of %zu levels won without a life lost\n", wins, levels.size());
+    return wins == static_cast<int>(levels.size()) ? 0 : 1;
 }
 
 }  // namespace
@@ -103,10 +143,7 @@ int RunProgram(int argc, char** argv) {
         so.screenshot = o.screenshot;
         return RunScenarioFile(o.scenario, so);
     }
-    if (o.autoplay) {
-        std::cerr << "truckyard: --autoplay needs the level routes, which this build does not have yet\n";
-        return 2;
-    }
+    if (o.autoplay) return RunAutoplay(o);
     if (o.headless) return RunHeadless(o);
     if (!HasDisplay()) {
         std::cerr << "truckyard: no display found; running the headless demo instead "

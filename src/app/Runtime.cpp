@@ -10,6 +10,8 @@
 #include "platform/core/Settings.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/tween/TweenModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
 #include "platform/window/Window.h"
@@ -79,6 +81,9 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     if (!InstallModules(error)) return false;
     scenes::RegisterBuildList();
     ty::SceneManager::LoadScene(0);
+    // A frame of no time creates scene 0 (loads commit at the end of a frame), so the first real
+    // frame already runs its Start and Update, as a player's first frame would.
+    engine_->Frame(0.0f);
     return true;
 }
 
@@ -121,6 +126,8 @@ bool Runtime::InstallModules(std::string& error) {
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
     engine_->AddModule(std::make_unique<ty::UiModule>());
+    engine_->AddModule(std::make_unique<ty::PhysicsModule>(*engine_));
+    engine_->AddModule(std::make_unique<ty::TweenModule>());
     engine_->AddModule(std::make_unique<ty::AudioModule>(!options_.headless));
     render_ = &engine_->AddModule(std::make_unique<ty::RenderModule>(window_.get()));
     return true;

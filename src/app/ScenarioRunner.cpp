@@ -1,9 +1,12 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/Autopilot.h"
+
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -231,6 +234,26 @@ ty::GameObject* ScenarioRunner::Resolve(const std::string& text, std::string& wh
     return go;
 }
 
+// The field named by the command's first argument (Class.field), with the component that holds
+// it (none for a static field). `expected` names what was looked for, with %s for the class.
+ScenarioRunner::Outcome ScenarioRunner::LookupField(const ScenarioCommand& cmd, const std::string& expected,
+                                                    FieldAccess& out) {
+    std::string why;
+    ParseScenarioTarget(cmd.args[0].text, out.target, why);
+    const std::string& cls = out.target.className;
+    const ty::ClassInfo* info = ty::Inspector::Find(cls);
+    if (!info) return Broken(cmd, "unknown class '" + cls + "'");
+    out.field = info->FindField(out.target.field);
+    if (!out.field) return Broken(cmd, cls + " has no field '" + out.target.field + "'");
+    out.self = out.field->isStatic ? nullptr : ty::Inspector::Resolve(cls);
+    if (!out.self && !out.field->isStatic) {
+        std::string e = expected;
+        e.replace(e.find("%s"), 2, cls);
+        return Fail(cmd, e, "there is no " + cls + " in the loaded scenes");
+    }
+    return Outcome::Go;
+}
+
 ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
     const auto& a = cmd.args;
     const std::string& n = cmd.name;
@@ -349,17 +372,10 @@ ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
         if (!self) return Fail(cmd, "a live " + t.className + " to call " + t.field + " on", "there is none");
         if (!ty::Inspector::Call(*self, t.field, arg, why)) return Broken(cmd, why);
     } else if (n == "set") {
-        ScenarioTarget t;
+        FieldAccess f;
+        if (Outcome o = LookupField(cmd, "a live %s to set the field on", f); o != Outcome::Go) return o;
         std::string why;
-        ParseScenarioTarget(a[0].text, t, why);
-        const ty::ClassInfo* info = ty::Inspector::Find(t.className);
-        if (!info) return Broken(cmd, "unknown class '" + t.className + "'");
-        const ty::FieldInfo* field = info->FindField(t.field);
-        if (!field) return Broken(cmd, t.className + " has no field '" + t.field + "'");
-        ty::Component* self = field->isStatic ? nullptr : ty::Inspector::Resolve(t.className);
-        if (!self && !field->isStatic)
-            return Fail(cmd, "a live " + t.className + " to set " + t.field + " on", "there is none");
-        if (!field->setText(self, a[1].text, why)) return Broken(cmd, why);
+        if (!f.field->setText(f.self, a[1].text, why)) return Broken(cmd, why);
     } else if (n == "screenshot") {
         if (runtime_->headless() || !runtime_->RequestScreenshot(a[0].text)) {
             Note("screenshot " + a[0].text + " skipped: headless run");
@@ -380,7 +396,21 @@ ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
         std::fflush(nullptr);
         _exit(0);
     } else if (n == "autopilot") {
-        return Broken(cmd, "'autopilot' is not available: this build has no autopilot yet");
+        // Drives the current level until it is won or failed, or the timeout passes (a timeout
+        // is reported, not failed: the expectations that follow say what should have happened).
+        const double timeout = a.empty() ? 180.0 : Seconds(a[0]);
+        Autopilot* pilot = Autopilot::EngageOnCurrentLevel();
+        if (!pilot) return Fail(cmd, "a level being played", "there is none");
+        const long long maxFrames = std::llround(timeout / kFrameStep);
+        long long f = 0;
+        for (; f < maxFrames && Autopilot::LevelOutcome() == 0; ++f)
+            if (!Step()) return Outcome::Ended;
+        const int outcome = Autopilot::LevelOutcome();
+        // Logged, so that expect-log can check it.
+        ty::Log::Info(std::string("autopilot: ") + (outcome > 0 ? "won" : outcome < 0 ? "failed" : "timed out") +
+             " after " + std::to_string(static_cast<int>(std::lround(f * kFrameStep))) + " s");
+        if (pilot->IsDestroyRequested()) return Outcome::Go;
+        pilot->SetEnabled(false);
     } else if (n == "ad" || n == "remote-config" || n == "analytics") {
         return Broken(cmd, "'" + n + "' is not available: this build has no ad, remote-configuration "
                            "or analytics services yet");
@@ -413,17 +443,13 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
         } else {
             std::map<std::string, ty::PrefStore::Value> saved;
             std::string error;
-            if (ty::PrefStore::ReadFile(runtime_->prefs().path(), saved, error)) {
-                ty::PrefStore probe;
+            const std::string& file = runtime_->prefs().path();
+            // No file yet is an empty saved store, not a failure.
+            if (!std::filesystem::exists(file) || ty::PrefStore::ReadFile(file, saved, error)) {
                 auto it = saved.find(a[0].text);
                 if (it != saved.end()) {
                     present = true;
-                    if (auto* i = std::get_if<int32_t>(&it->second)) actual = std::to_string(*i);
-                    else if (auto* s = std::get_if<std::string>(&it->second)) actual = *s;
-                    else {
-                        probe.SetFloat("v", std::get<float>(it->second));
-                        probe.GetAsText("v", actual);
-                    }
+                    actual = ty::PrefStore::ValueText(it->second);
                 }
             } else {
                 return Fail(cmd, a[0].text + " = " + a[1].text + " in the saved file", error);
@@ -465,17 +491,11 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
         return Outcome::Go;
     }
     if (n == "expect-field") {
-        ScenarioTarget t;
-        std::string why;
-        ParseScenarioTarget(a[0].text, t, why);
-        const ty::ClassInfo* info = ty::Inspector::Find(t.className);
-        if (!info) return Broken(cmd, "unknown class '" + t.className + "'");
-        const ty::FieldInfo* field = info->FindField(t.field);
-        if (!field) return Broken(cmd, t.className + " has no field '" + t.field + "'");
-        ty::Component* self = field->isStatic ? nullptr : ty::Inspector::Resolve(t.className);
-        if (!self && !field->isStatic)
-            return Fail(cmd, a[0].text + " = " + a[1].text, "there is no " + t.className);
-        std::string actual = field->getText(self);
+        FieldAccess f;
+        if (Outcome o = LookupField(cmd, "%s to hold the value", f); o != Outcome::Go) return o;
+        const ScenarioTarget& t = f.target;
+        const ty::FieldInfo* field = f.field;
+        std::string actual = field->getText(f.self);
         if (t.index >= 0) {
             if (!field->isArray) return Broken(cmd, a[0].text + " is not an array");
             // Arrays print as "[a, b]"; pick entry i.

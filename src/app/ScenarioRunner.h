@@ -7,7 +7,11 @@
 #include "app/Runtime.h"
 #include "app/ScenarioScript.h"
 
-namespace ty { class GameObject; }
+namespace ty {
+class Component;
+class GameObject;
+struct FieldInfo;
+}
 
 namespace app {
 
@@ -45,6 +49,13 @@ private:
     // Resolves a target to a scene object. Broken (exit 2) for names the game cannot have
     // (unknown class or field); nullptr with `why` when it does not resolve yet.
     ty::GameObject* Resolve(const std::string& text, std::string& why, bool& broken);
+
+    struct FieldAccess {
+        ScenarioTarget target;
+        const ty::FieldInfo* field = nullptr;
+        ty::Component* self = nullptr;
+    };
+    Outcome LookupField(const ScenarioCommand& cmd, const std::string& expected, FieldAccess& out);
 
     Outcome Fail(const ScenarioCommand& cmd, const std::string& expected, const std::string& but);
     Outcome Broken(const ScenarioCommand& cmd, const std::string& reason);

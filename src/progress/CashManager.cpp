@@ -1,5 +1,6 @@
 #include "progress/CashManager.h"
 
+#include "frontend/MainMenu.h"
 #include "platform/core/Inspector.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/PrefKeys.h"
@@ -13,13 +14,13 @@ int CashManager::CheckCash() { return ty::PlayerPrefs::GetInt(keys::kCoins, 0); 
 void CashManager::CashDebit(int _amount) {
     ty::PlayerPrefs::SetInt(keys::kCoins, ty::PlayerPrefs::GetInt(keys::kCoins) - _amount);
     ty::PlayerPrefs::Save();
-    if (refreshCoinLabels) refreshCoinLabels();
+    if (MainMenu::instance) MainMenu::instance->DisplayCoinsInTopBar();
 }
 
 void CashManager::CashCredit(int _amount) {
     ty::PlayerPrefs::SetInt(keys::kCoins, ty::PlayerPrefs::GetInt(keys::kCoins) + _amount);
     ty::PlayerPrefs::Save();
-    if (refreshCoinLabels) refreshCoinLabels();
+    if (MainMenu::instance) MainMenu::instance->DisplayCoinsInTopBar();
 }
 
 TY_REFLECT(CashManager) {

@@ -16,7 +16,4 @@ public:
     int CheckCash();
     void CashDebit(int _amount);
     void CashCredit(int _amount);
-
-    // Called after every change; the menu installs its DisplayCoinsInTopBar here.
-    static inline void (*refreshCoinLabels)() = nullptr;
 };

@@ -1,13 +1,16 @@
 #include "scenes/BuildList.h"
 
 #include "platform/core/Scene.h"
-#include "scenes/demo/DemoScenes.h"
+#include "scenes/BootScene.h"
+#include "scenes/LevelScene.h"
+#include "scenes/MenuScene.h"
 
 namespace scenes {
 
 void RegisterBuildList() {
-    ty::SceneManager::SetBuildScene(0, "Boot", demo::BuildBootScene);
-    ty::SceneManager::SetBuildScene(1, "Yard", demo::BuildYardScene);
+    ty::SceneManager::SetBuildScene(0, "Boot", BuildBootScene);
+    ty::SceneManager::SetBuildScene(1, "Menu", BuildMenuScene);
+    ty::SceneManager::SetBuildScene(kLevelSceneIndex, "Level", BuildLevelScene);
 }
 
 }  // namespace scenes

@@ -28,7 +28,9 @@ struct TruckTuning {
     float rearAxleSpacing = 1.3f;  // between the two rear axles of a three-axle truck
     float track = 2.0f;            // left wheel centre to right wheel centre
     float axleOffsetZ = 0.0f;      // midpoint of the wheelbase relative to the object origin
-    float connectionHeight = 0.0f;  // wheel top of travel (suspension mount), object y
+    // Suspension mounts, object y: with the defaults the wheels stand the object origin on the
+    // ground (mount − rest length − radius ≈ 0, less the static sag).
+    float connectionHeight = 0.85f;
 
     float suspensionRestLength = 0.35f;
     float suspensionTravel = 0.3f;     // metres of travel each way

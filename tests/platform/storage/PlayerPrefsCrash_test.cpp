@@ -45,7 +45,9 @@ std::string CheckState(const std::map<std::string, PrefStore::Value>& values, in
     return "";
 }
 
-[[noreturn]] void ChildSaveForever(const std::string& path) {
+// Saves state after state, telling the parent through `progress` after each completed save, so
+// the parent can aim its kills among saves however slow the disk is at the moment.
+[[noreturn]] void ChildSaveForever(const std::string& path, int progress) {
     PrefStore s;
     if (!s.Open(path)) _exit(2);
     int n = s.GetInt("n", -1);
@@ -53,6 +55,8 @@ std::string CheckState(const std::map<std::string, PrefStore::Value>& values, in
     while (std::chrono::steady_clock::now() < deadline) {
         WriteState(s, ++n);
         if (!s.Save()) _exit(3);
+        const char tick = 1;
+        if (write(progress, &tick, 1) != 1) _exit(5);
     }
     _exit(4);  // never killed: the parent has gone wrong
 }
@@ -72,15 +76,28 @@ TEST(PrefStoreCrash, KilledSaverAlwaysLeavesOneCompleteState) {
     }
 
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayUs(500, 12000);
+    // Kill after 0 to 2 completed saves, then somewhere inside the next one.
+    std::uniform_int_distribution<int> savesBeforeKill(0, 2);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
     const int kKills = 220;
     int lastN = 0, advanced = 0, tempSeen = 0;
     for (int round = 0; round < kKills; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) ChildSaveForever(path);
+        if (pid == 0) {
+            close(pipeFds[0]);
+            ChildSaveForever(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        for (int k = savesBeforeKill(rng); k > 0; --k) {
+            char tick;
+            if (read(pipeFds[0], &tick, 1) != 1) break;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ASSERT_EQ(kill(pid, SIGKILL), 0);
+        close(pipeFds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)

@@ -1,0 +1,84 @@
+#pragma once
+// Drives a truck along a level's authored route with the player's own controls: it writes the
+// vehicle kit's code input (gas, brake, steering) and picks the gear, and never moves the truck
+// itself. Pure pursuit on the waypoints of each leg (a run of waypoints with the same gear),
+// speed control with braking towards each leg's end, a stop and gear change between legs, and
+// a final stop on the finish pad. Moving fail zones (sine movers, forklifts) found under the
+// level root are waited for: the truck holds before a crossing while the obstacle's predicted
+// path would meet it there.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "scenes/content/LevelFile.h"
+
+namespace ty {
+class Scrollbar;
+class TruckController;
+}
+
+namespace app {
+
+class Autopilot : public ty::Component {
+public:
+    ty::Ref<ty::TruckController> truck;
+    ty::Ref<ty::GameObject> level;  // the level root; its moving fail zones are waited for
+    std::vector<content::RoutePoint> route;
+    float truckLength = 8.0f;
+    float truckWidth = 2.5f;
+    float cruiseSpeed = 5.0f;    // m/s, forward legs without their own speed
+    float reverseSpeed = 2.2f;   // m/s, reverse legs
+    // The HUD's gear selector (0 forward, 1 reverse); without one the gear is set directly.
+    ty::Ref<ty::Scrollbar> gearSelector;
+
+    // Engages the autopilot on the level being played in the level scene: starts the engine
+    // with the HUD's switch if it is off and drives the current truck with the HUD's gear
+    // selector. nullptr when no level is being played.
+    static Autopilot* EngageOnCurrentLevel();
+    // Outcome of the level being played: 1 won, -1 failed, 0 still going.
+    static int LevelOutcome();
+    // Lives lost so far on the level being played.
+    static int LivesLost();
+
+    // Sets up the route from a level entry and the truck's size from its colliders.
+    void Configure(ty::TruckController& t, ty::GameObject* levelRoot,
+                   const std::vector<content::RoutePoint>& points);
+    bool finished() const { return finished_; }
+    int legIndex() const { return leg_; }
+    bool holding() const { return holding_; }
+
+    void FixedUpdate() override;
+    void OnDisable() override;  // lets go of the controls
+    int ExecutionOrder() const override { return -100; }  // before the truck reads its input
+
+private:
+    struct Leg {
+        std::vector<glm::vec3> points;  // polyline, starting where the previous leg ended
+        std::vector<float> speeds;      // target speed towards each point
+        std::vector<float> cumulative;  // path length at each point
+        bool reverse = false;
+    };
+    struct Crossing {
+        ty::Component* hazard;
+        float sIn, sOut;  // path interval of the current leg that the hazard can reach
+    };
+    void BuildLegs(glm::vec3 from);
+    void PrepareCrossings();
+    glm::vec3 PointAt(const Leg& leg, float s) const;
+    float Project(const Leg& leg, glm::vec3 p, float fromS) const;
+    bool HazardInCorridor(ty::Component* hazard, float time, float sIn, float sOut) const;
+    bool HazardMayBlock(const Crossing& c, float s, float speed) const;
+    float LegSpeedAt(const Leg& leg, float s) const;
+
+    std::vector<Leg> legs_;
+    std::vector<Crossing> crossings_;
+    int leg_ = 0;
+    float s_ = 0.0f;
+    bool stopping_ = false;
+    bool finished_ = false;
+    bool holding_ = false;
+    bool configured_ = false;
+};
+
+}  // namespace app

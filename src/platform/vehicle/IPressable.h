@@ -1,0 +1,13 @@
+#pragma once
+// Something with a pressed state that a player holds and code can set and clear: the on-screen
+// gas and brake pedals and steering buttons (the UI's hold button implements it).
+namespace ty {
+
+class IPressable {
+public:
+    virtual ~IPressable() = default;
+    virtual bool IsPressed() const = 0;
+    virtual void SetPressed(bool pressed) = 0;
+};
+
+}  // namespace ty

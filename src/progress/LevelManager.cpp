@@ -1,0 +1,75 @@
+#include "progress/LevelManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ads/ADCalling.h"
+#include "ads/AdsManager.h"
+#include "frontend/MainMenu.h"
+#include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "progress/PrefKeys.h"
+
+void LevelManager::Start() {
+    instance = this;
+    ApplyLockRule(false);
+}
+
+void LevelManager::UpdateLeveLocks() { ApplyLockRule(true); }
+
+// Locked buttons lose their first child. A level opened while the screen is up (the rewarded
+// unlock) gets it back at once, so an open button never keeps the locked look.
+void LevelManager::ApplyLockRule(bool reshowOpened) {
+    for (size_t i = 0; i < LevelButtons.size(); ++i) {
+        const int unlocked = ty::PlayerPrefs::GetInt(keys::kUnlockedLevels, 0);
+        ty::Button& button = *LevelButtons[i];
+        ty::GameObject& firstChild = button.transform().GetChild(0)->gameObject();
+        if (static_cast<int>(i) > unlocked) {
+            button.SetInteractable(false);
+            firstChild.SetActive(false);
+        } else {
+            if (reshowOpened && !button.interactable()) firstChild.SetActive(true);
+            button.SetInteractable(true);
+        }
+    }
+}
+
+void LevelManager::SelectLevel(int index) {
+    if (loadPending) {
+        ty::Log::Info("level " + std::to_string(index) + " ignored: a level is already loading");
+        return;
+    }
+    loadPending = true;
+    ty::Log::Info("loading level " + std::to_string(index));
+    ty::PlayerPrefs::SetInt(keys::kCurrentLevel, index);
+    MainMenu::instance->loadingPanel->SetActive(true);
+    ADCalling::Instance->LoadingPanel();
+    AdsManager::Instance->LogEvent("USER_is_Loading_Level_" + std::to_string(index));
+    StartRoutine(Wait(), "Wait");
+}
+
+ty::Routine LevelManager::Wait() {
+    co_await ty::WaitSeconds(3.0f);
+    StartRoutine(LoadScene(ty::SceneManager::GetActiveScene().buildIndex() + 1), "LoadScene");
+    ADCalling::Instance->MenuBack();
+}
+
+ty::Routine LevelManager::LoadScene(int a) {
+    auto op = ty::SceneManager::LoadSceneAsync(a);
+    while (!op->isDone()) {
+        MainMenu::instance->loadingSlider->SetValue(std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));
+        co_await ty::NextFrame();
+    }
+}
+
+TY_REFLECT(LevelManager) {
+    r.Instance(&LevelManager::instance);
+    r.Op("UpdateLeveLocks", &LevelManager::UpdateLeveLocks);
+    r.Op("SelectLevel", &LevelManager::SelectLevel);
+    r.Field("LevelButtons", &LevelManager::LevelButtons);
+    r.Field("loadPending", &LevelManager::loadPending);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The level-selection screen: one button per level, open up to "UnlockedLevels", and the start
+// of a level (record it, show the loading screen, wait 3 s, load the level scene with a bar).
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace ty {
+class Button;
+template <class T>
+class ClassBuilder;
+}
+
+class LevelManager : public ty::Component {
+public:
+    static inline ty::Ref<LevelManager> instance;
+
+    // Button i selects level i; its first child is what the lock rule hides.
+    std::vector<ty::Ref<ty::Button>> LevelButtons;
+
+    void Start() override;
+
+    void UpdateLeveLocks();
+    void SelectLevel(int index);
+
+private:
+    friend class ty::ClassBuilder<LevelManager>;
+    ty::Routine Wait();
+    ty::Routine LoadScene(int a);
+    void ApplyLockRule(bool reshowOpened);
+    // A level has been chosen and its load is on its way; further choices are ignored.
+    bool loadPending = false;
+};

@@ -1,0 +1,67 @@
+#include "scenes/BootScene.h"
+
+#include "ads/ADCalling.h"
+#include "ads/AdsManager.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "progress/CashManager.h"
+#include "scenes/BootSplash.h"
+#include "scenes/menu/MenuWidgets.h"
+
+namespace scenes {
+
+using namespace menu;
+
+void BuildBootScene(ty::Scene& scene) {
+    // Kept across loads: the coin service here; the ad components keep themselves.
+    ty::GameObject& cash = scene.CreateObject("CashManager");
+    cash.AddComponent<CashManager>();
+    ty::DontDestroyOnLoad(cash);
+    scene.CreateObject("ADCalling").AddComponent<ADCalling>();
+    scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+
+    ty::GameObject& camObject = scene.CreateObject("SplashCamera");
+    auto& cam = camObject.AddComponent<ty::Camera>();
+    cam.clearFlags = ty::CameraClear::SolidColor;
+    cam.backgroundColor = color::kNight;
+
+    ty::GameObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<ty::Canvas>();
+    ty::GameObject& splash = Fill(canvasObject, "Splash");
+    Paint(splash, color::kNight);
+
+    // A road stripe behind the name, like a parking bay line.
+    Box(splash, "Stripe", glm::vec2(0.0f, 40.0f), glm::vec2(1280.0f, 150.0f), glm::vec4(0.11f, 0.15f, 0.25f, 1.0f));
+    Box(splash, "StripeEdgeTop", glm::vec2(0.0f, 118.0f), glm::vec2(1280.0f, 6.0f), color::kAmber);
+    Box(splash, "StripeEdgeBottom", glm::vec2(0.0f, -38.0f), glm::vec2(1280.0f, 6.0f), color::kAmber);
+    Label(splash, "Title", "TRUCKYARD", glm::vec2(0.0f, 48.0f), glm::vec2(900.0f, 130.0f), 110,
+          color::kWhite, true);
+    Label(splash, "Tagline", "Park it. Perfectly.", glm::vec2(0.0f, -90.0f), glm::vec2(700.0f, 50.0f),
+          32, color::kAmber, true);
+
+    ty::GameObject& barBack = Element(splash, "ProgressBack", glm::vec2(0.0f, -200.0f), glm::vec2(420.0f, 16.0f));
+    Paint(barBack, glm::vec4(1.0f, 1.0f, 1.0f, 0.15f), 8.0f).raycastTarget = false;
+    ty::GameObject& barFill = Fill(barBack, "progressBar");
+    ty::Image& fill = Paint(barFill, color::kAmber);
+    fill.raycastTarget = false;
+    fill.sprite = ty::Sprite::Create("white", "white", glm::vec2(0.0f));  // fills need a texture
+    fill.type = ty::ImageType::Filled;
+    fill.fillMethod = ty::FillMethod::Horizontal;
+    fill.fillAmount = 0.0f;
+    Label(splash, "Loading", "Starting the engines...", glm::vec2(0.0f, -236.0f), glm::vec2(600.0f, 36.0f),
+          22, color::kInkSoft);
+
+    ty::GameObject& boot = scene.CreateObject("BootSplash");
+    auto& splashComponent = boot.AddComponent<BootSplash>();
+    splashComponent.startLevel = ty::Settings::GetInt("start_level");
+    splashComponent.progressBar = ty::Ref<ty::Image>(&fill);
+}
+
+}  // namespace scenes

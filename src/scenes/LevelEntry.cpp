@@ -1,0 +1,14 @@
+#include "scenes/LevelEntry.h"
+
+#include "platform/core/Scene.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "progress/PrefKeys.h"
+
+namespace scenes {
+
+void EnterLevelDirectly(int level) {
+    ty::PlayerPrefs::SetInt(keys::kCurrentLevel, level);
+    ty::SceneManager::LoadSceneAsync(2);
+}
+
+}  // namespace scenes

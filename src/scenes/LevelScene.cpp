@@ -1,0 +1,233 @@
+#include "scenes/LevelScene.h"
+
+#include <string>
+#include <vector>
+
+#include "cameras/CameraFollowScript.h"
+#include "cameras/FollowPlayer.h"
+#include "cameras/LevelCompleteCam.h"
+#include "frontend/TutorialScript.h"
+#include "level_objects/CollisionDetector.h"
+#include "level_objects/FailZoneAnimation.h"
+#include "level_objects/PlayerTrigger.h"
+#include "level_play/GameManager.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Meshes.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/vehicle/TruckController.h"
+#include "progress/CashManager.h"
+#include "scenes/content/LevelFile.h"
+#include "scenes/content/TruckBuilder.h"
+#include "scenes/content/TruckCatalog.h"
+#include "scenes/level/LevelHud.h"
+#include "scenes/level/LevelSceneLinks.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr const char* kTestCoursesSetting = "test_courses";
+constexpr const char* kTestLevelSetting = "test_level";
+constexpr const char* kTestTruckSetting = "test_truck";
+// Declared in code: the settings file of a shipped build need not know the designer switches.
+[[maybe_unused]] const bool kDesignerSettingsDeclared = [] {
+    ty::Settings::Declare(kTestCoursesSetting, false);
+    ty::Settings::Declare(kTestLevelSetting, -1);
+    ty::Settings::Declare(kTestTruckSetting, 0);
+    return true;
+}();
+
+// --- designer test courses ---
+
+struct TestCourse {
+    content::LevelEntry entry;
+    std::vector<glm::vec3> cones;  // knockable fail cones
+};
+
+std::string CourseJson(float groundLength, glm::vec3 finish) {
+    return R"({"ground":{"size":[16,)" + std::to_string(groundLength) + R"(],"center":[0,)" +
+           std::to_string(groundLength * 0.5f - 10.0f) + R"(]},"objects":[],"finish":{"position":[)" +
+           std::to_string(finish.x) + "," + std::to_string(finish.y) + "," + std::to_string(finish.z) +
+           R"(],"size":[5,0,9]}})";
+}
+
+std::vector<TestCourse> TestCourses() {
+    std::vector<TestCourse> courses(3);
+    const char* names[] = {"Test: straight run", "Test: cone row", "Test: single cone"};
+    for (int i = 0; i < 3; ++i) {
+        courses[static_cast<size_t>(i)].entry.name = names[i];
+        courses[static_cast<size_t>(i)].entry.file = "test course " + std::to_string(i);
+        courses[static_cast<size_t>(i)].entry.startPosition = {0.0f, 0.3f, 0.0f};
+    }
+    courses[0].entry.courseJson = CourseJson(60.0f, {0.0f, 0.0f, 20.0f});
+    courses[1].entry.courseJson = CourseJson(80.0f, {0.0f, 0.0f, 50.0f});
+    courses[1].cones = {{0.0f, 0.0f, 9.0f}, {0.0f, 0.0f, 15.0f}, {0.0f, 0.0f, 21.0f}};
+    courses[2].entry.courseJson = CourseJson(60.0f, {5.5f, 0.0f, 34.0f});
+    courses[2].cones = {{0.0f, 0.0f, 9.0f}};
+    return courses;
+}
+
+// A light cone the truck knocks away: a fail zone that does not stop the truck.
+void AddCone(ty::GameObject& course, glm::vec3 at, int n) {
+    ty::GameObject& cone = course.CreateChild("FailCone" + std::to_string(n));
+    cone.transform().SetLocalPosition(at);
+    ty::Material orange(glm::vec4(1.0f, 0.45f, 0.1f, 1.0f));
+    cone.AddComponent<ty::MeshRenderer>(ty::Meshes::Cone(0.35f, 0.9f), orange);
+    auto& c = cone.AddComponent<ty::CylinderCollider>();
+    c.SetRadius(0.35f);
+    c.SetHeight(0.9f);
+    c.SetCenter({0.0f, 0.45f, 0.0f});
+    cone.AddComponent<ty::Rigidbody>().SetMass(15.0f);
+    cone.AddComponent<CollisionDetector>().collision = CollisionDetector::CollisionType::LevelFail;
+}
+
+// --- cameras ---
+
+ty::Camera& RigCamera(ty::GameObject& pivot, const std::string& name, glm::vec3 at, float pitch, float fov) {
+    ty::GameObject& go = pivot.CreateChild(name);
+    go.transform().SetLocalPosition(at);
+    go.transform().SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+    auto& cam = go.AddComponent<ty::Camera>();
+    cam.fieldOfView = fov;
+    cam.farClipPlane = 600.0f;
+    return cam;
+}
+
+}  // namespace
+
+void BuildLevelScene(ty::Scene& scene) {
+    ty::RenderSettings::Reset();
+    ty::RenderSettings::skyTopColor = {0.36f, 0.6f, 0.92f};
+    ty::RenderSettings::skyHorizonColor = {0.78f, 0.88f, 0.97f};
+    ty::GameObject& sun = scene.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
+    sun.AddComponent<ty::Light>();
+
+    // The coin service normally comes kept from the boot scene; a level entered on its own
+    // brings one (it holds no state, so two are harmless).
+    if (!CashManager::Instance) scene.CreateObject("CashManager").AddComponent<CashManager>();
+
+    // The controller's object wakes only once every field below is wired.
+    ty::GameObject& managerObject = scene.CreateObject("GameManager");
+    managerObject.SetActive(false);
+    auto& gm = managerObject.AddComponent<GameManager>();
+    gm.IsEngineRunning = false;  // the player starts the engine (the tutorial's first step)
+    // Test-level mode: a designer plays one level and truck whatever the save holds.
+    if (int testLevel = ty::Settings::GetInt(kTestLevelSetting); testLevel >= 0) {
+        gm.IstestLevels = true;
+        gm.currentLevelNumber = testLevel;
+        gm.currentTruckIndex = ty::Settings::GetInt(kTestTruckSetting);
+    }
+    gm.yellowTexture = ty::TextureLibrary::Get("finish_yellow");
+    gm.greenTexture = ty::TextureLibrary::Get("finish_green");
+    gm.whiteTexture = ty::TextureLibrary::Get("finish_white");
+
+    ty::GameObject& tutorialObject = scene.CreateObject("TutorialScript");
+    auto& tutorial = tutorialObject.AddComponent<TutorialScript>();
+    ty::GameObject& linksObject = scene.CreateObject("LevelSceneLinks");
+    auto& links = linksObject.AddComponent<LevelSceneLinks>();
+
+    level::BuildLevelUi(scene, gm, tutorial, links);
+
+    // Engine sound and engine-on object.
+    ty::GameObject& engineOn = scene.CreateObject("start_engine");
+    auto& engineSound = engineOn.AddComponent<ty::AudioSource>();
+    engineSound.clip = ty::AudioLibrary::Get("engine");
+    engineSound.loop = true;
+    engineSound.SetVolume(0.55f);
+    engineOn.SetActive(gm.IsEngineRunning);
+    gm.start_engine = &engineOn;
+    links.engineSound = &engineSound;
+
+    // Trucks: every catalogue entry, drivable, inactive until chosen.
+    const auto& trucks = content::Trucks();
+    std::vector<ty::Ref<ty::Transform>> truckTransforms;
+    for (size_t i = 0; i < trucks.size(); ++i) {
+        content::BuiltTruck built = content::BuildTruck(scene, trucks[i], true);
+        ty::GameObject& truck = *built.root;
+        truck.SetName("Truck" + std::to_string(i));
+        truck.AddComponent<PlayerTrigger>();
+        if (auto* controller = truck.GetComponent<ty::TruckController>()) controller->mobileControls = gm.mobileControls;
+        truck.SetActive(false);
+        gm.allTrucks.push_back(&truck);
+        gm.reverseCam.push_back(built.reverseCamera);
+        truckTransforms.push_back(&truck.transform());
+    }
+
+    // Levels.
+    bool testCourses = ty::Settings::GetBool(kTestCoursesSetting);
+    std::vector<TestCourse> tests = testCourses ? TestCourses() : std::vector<TestCourse>{};
+    size_t levelCount = testCourses ? tests.size() : content::Levels().size();
+    for (size_t i = 0; i < levelCount; ++i) {
+        const content::LevelEntry& entry = testCourses ? tests[i].entry : content::Levels()[i];
+        ty::GameObject& course = content::BuildLevelCourse(scene, entry, static_cast<int>(i));
+        if (testCourses)
+            for (size_t k = 0; k < tests[i].cones.size(); ++k) AddCone(course, tests[i].cones[k], static_cast<int>(k));
+        ty::Transform* start = course.transform().Find("StartPoint");
+        if (!start) {
+            ty::GameObject& s = course.CreateChild("StartPoint");
+            s.transform().SetLocalPosition(entry.startPosition);
+            s.transform().SetLocalEulerAngles(entry.startEuler);
+            start = &s.transform();
+        }
+        course.SetActive(false);
+        gm.AllLevels.push_back(&course);
+        gm.playerStartPostion.push_back(start);
+    }
+    if (gm.AllLevels.empty() || gm.allTrucks.empty())
+        ty::Log::Error("the level scene has " + std::to_string(gm.AllLevels.size()) + " levels and " +
+                       std::to_string(gm.allTrucks.size()) + " trucks; it needs at least one of each");
+
+    // Driving cameras on the follow rig: behind, high, close.
+    ty::GameObject& rig = scene.CreateObject("FollowPlayer");
+    auto& follow = rig.AddComponent<FollowPlayer>();
+    follow.damping = 4.0f;
+    follow.low = -8;
+    follow.high = 35;
+    follow.allTrucks = truckTransforms;
+    gm.allCams.push_back(&RigCamera(rig, "BehindCamera", {0.0f, 5.0f, -12.0f}, 14.0f, 60.0f));
+    gm.allCams.push_back(&RigCamera(rig, "HighCamera", {0.0f, 14.0f, -13.0f}, 42.0f, 60.0f));
+    gm.allCams.push_back(&RigCamera(rig, "CloseCamera", {0.0f, 3.2f, -7.0f}, 10.0f, 62.0f));
+    gm.allCams[0]->gameObject().SetTag("MainCamera");
+    for (size_t i = 1; i < gm.allCams.size(); ++i) gm.allCams[i]->SetEnabled(false);
+    gm.allCams[0]->gameObject().AddComponent<ty::AudioListener>();
+    scene.CreateObject("CameraFollowScript").AddComponent<CameraFollowScript>();
+
+    // Level-complete rig: follows the truck from the start; its camera is enabled on a win.
+    ty::GameObject& completeRig = scene.CreateObject("LevelCompleteCam");
+    auto& completeCam = completeRig.AddComponent<LevelCompleteCam>();
+    completeCam.damping = 2.0f;
+    completeCam.offset = {12.0f, 0.0f, 0.0f};
+    completeCam.rotaitonSpeed = 0.2f;
+    ty::Camera& winCam = RigCamera(completeRig, "levelCompleteCam", {0.0f, 4.5f, -11.0f}, 12.0f, 55.0f);
+    winCam.depth = 2.0f;
+    winCam.SetEnabled(false);
+    gm.levelCompleteCam = &winCam;
+
+    // Confetti over the truck on a win.
+    ty::GameObject& confetti = completeRig.CreateChild("winParticleEffect");
+    confetti.transform().SetLocalPosition({0.0f, 2.5f, 0.0f});
+    auto& particles = confetti.AddComponent<ty::ParticleSystem>();
+    particles.burstCount = 220;
+    particles.duration = 2.5f;
+    confetti.SetActive(false);
+    gm.winParticleEffect = &confetti;
+
+    managerObject.SetActive(true);
+}
+
+}  // namespace scenes

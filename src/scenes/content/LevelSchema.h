@@ -1,0 +1,25 @@
+#pragma once
+// The vocabulary of level files, shared by the loader (which validates) and the course builder
+// (which trusts what the loader accepted). Documented for designers in docs/levels.md.
+#include <string>
+#include <vector>
+
+namespace content {
+
+struct LevelSchema {
+    // Object kinds. Standing kinds rest on their position (the middle of their bottom face);
+    // centred kinds are centred on it.
+    static bool IsKind(const std::string& kind);
+    static bool IsStanding(const std::string& kind);  // box, cylinder, cone
+    static const std::vector<std::string>& Kinds();
+    // Keys an object of this kind may carry.
+    static const std::vector<std::string>& KeysOf(const std::string& kind);
+    // Components and their fields.
+    static bool IsComponent(const std::string& name);
+    static const std::vector<std::string>& Components();
+    // Material presets by name (a texture and a colour).
+    static bool IsMaterialPreset(const std::string& name);
+    static const std::vector<std::string>& MaterialPresets();
+};
+
+}  // namespace content

@@ -1,0 +1,358 @@
+#include "scenes/level/LevelHud.h"
+
+#include <functional>
+#include <string>
+
+#include "frontend/TutorialScript.h"
+#include "level_play/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/vehicle/MobileControls.h"
+#include "scenes/level/LevelSceneLinks.h"
+#include "scenes/level/LevelUi.h"
+
+namespace scenes::level {
+
+namespace {
+
+using namespace palette;
+using glm::vec2;
+using glm::vec4;
+
+// UI listeners call the controller through a checked handle: a press that lands while the
+// scene is being replaced does nothing.
+std::function<void()> Call(GameManager& gm, void (GameManager::*op)()) {
+    ty::Ref<GameManager> ref(gm);
+    return [ref, op] {
+        if (GameManager* g = ref.TryGet()) (g->*op)();
+    };
+}
+std::function<void()> Call(TutorialScript& t, void (TutorialScript::*op)()) {
+    ty::Ref<TutorialScript> ref(t);
+    return [ref, op] {
+        if (TutorialScript* s = ref.TryGet()) (s->*op)();
+    };
+}
+
+ty::HoldButton& Pedal(ty::GameObject& parent, const std::string& name, vec2 anchorPoint, vec2 pos, vec2 size,
+                      vec4 color, const std::string& caption) {
+    ty::Image& image = Box(parent, name, anchorPoint, pos, size, color, RoundedSprite(name, 22.0f));
+    auto& pedal = image.gameObject().AddComponent<ty::HoldButton>();
+    // Ribs across the pedal face make it read as a pedal.
+    for (int i = 0; i < 3; ++i)
+        Box(image.gameObject(), name + "Rib", anchor::kBottom, {0.0f, 30.0f + 22.0f * i}, {size.x - 36.0f, 8.0f},
+            vec4(1, 1, 1, 0.28f), RoundedSprite("rib", 4.0f))
+            .raycastTarget = false;
+    Label(image.gameObject(), name + "Caption", anchor::kTop, {0.0f, -14.0f}, {size.x - 12.0f, 40.0f}, caption, 26);
+    return pedal;
+}
+
+// A dimmed full-screen panel with a centred card; returns the card.
+ty::GameObject& Screen(ty::GameObject& canvas, const std::string& name, const std::string& title, vec4 titleColor,
+                       vec2 cardSize, ty::Ref<ty::GameObject>& field) {
+    ty::GameObject& panel = Fill(canvas, name);
+    auto& dim = panel.AddComponent<ty::Image>();
+    dim.color = kDim;
+    panel.SetActive(false);
+    field = &panel;
+    // Set a little low, so the message box above stays readable over the card.
+    ty::Image& card = Box(panel, name + "Card", anchor::kCentre, {0.0f, -40.0f}, cardSize, kCard,
+                          RoundedSprite("card", 30.0f));
+    Box(card.gameObject(), name + "Stripe", anchor::kTop, {0.0f, 0.0f}, {cardSize.x, 12.0f}, titleColor,
+        RoundedSprite("stripe", 6.0f))
+        .raycastTarget = false;
+    Label(card.gameObject(), name + "Title", anchor::kTop, {0.0f, -34.0f}, {cardSize.x - 60.0f, 70.0f}, title, 52,
+          titleColor);
+    return card.gameObject();
+}
+
+void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial, LevelSceneLinks& links) {
+    ty::GameObject& hud = Fill(canvas, "gamePlayPanel");
+    gm.gamePlayPanel = &hud;
+    auto& controls = hud.AddComponent<ty::MobileControls>();
+    gm.mobileControls = &controls;
+
+    // 0: level number.
+    ty::Image& badge = Box(hud, "LevelBadge", anchor::kTop, {0.0f, -16.0f}, {210.0f, 64.0f}, kHudBack,
+                           RoundedSprite("badge", 20.0f));
+    Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {100.0f, 40.0f}, "LEVEL", 26, kTextSoft);
+    gm.levelNumber = &Label(badge.gameObject(), "levelNumber", anchor::kRight, {-18.0f, 0.0f}, {80.0f, 52.0f}, "1",
+                            42, kAccent);
+
+    // 1: three life icons.
+    ty::GameObject& lives = Group(hud, "Lives", anchor::kTopLeft, {120.0f, -26.0f}, {190.0f, 60.0f});
+    for (int i = 0; i < 3; ++i) {
+        ty::Image& life = Box(lives, "lifeCoutnTruck" + std::to_string(i), anchor::kLeft, {6.0f + 62.0f * i, 0.0f},
+                              {52.0f, 52.0f}, kStop, CircleSprite("life"));
+        life.raycastTarget = false;
+        Box(life.gameObject(), "Shine", anchor::kCentre, {-7.0f, 8.0f}, {16.0f, 16.0f}, vec4(1, 1, 1, 0.55f),
+            CircleSprite("shine"))
+            .raycastTarget = false;
+        gm.lifeCoutnTruck.push_back(&life.gameObject());
+    }
+
+    // 2: pause.
+    ty::Button& pause = PushButton(hud, "pauseButton", anchor::kTopLeft, {20.0f, -20.0f}, {86.0f, 86.0f}, kHudBack,
+                                   "II", 40);
+    pause.onClick.AddListener(Call(tutorial, &TutorialScript::OnBtnClickHidePanel));
+    pause.onClick.AddListener(Call(gm, &GameManager::Pause));
+    tutorial.pauseButton = &pause.gameObject();
+
+    // 3: camera switch.
+    PushButton(hud, "SwitchCamButton", anchor::kTopRight, {-20.0f, -20.0f}, {86.0f, 86.0f}, kHudBack, "CAM", 26)
+        .onClick.AddListener(Call(gm, &GameManager::SwitchCam));
+
+    // 4: field-of-view slider (vertical, right edge).
+    ty::Image& zoomTrack = Box(hud, "camFarViewSlider", anchor::kRight, {-34.0f, 40.0f}, {40.0f, 250.0f}, kHudBack,
+                               RoundedSprite("track", 20.0f));
+    auto& zoom = zoomTrack.gameObject().AddComponent<ty::Slider>();
+    zoom.direction = ty::SliderDirection::BottomToTop;
+    ty::GameObject& zoomFillArea = Fill(zoomTrack.gameObject(), "FillArea");
+    ty::Image& zoomFill = Box(zoomFillArea, "Fill", anchor::kBottom, {0.0f, 0.0f}, {0.0f, 0.0f}, kBlue,
+                              RoundedSprite("fill", 20.0f));
+    zoomFill.raycastTarget = false;
+    zoom.fillRect = &ty::RectTransform::Of(zoomFill.gameObject());
+    ty::GameObject& zoomHandleArea = Fill(zoomTrack.gameObject(), "HandleArea");
+    ty::Image& zoomHandle = Box(zoomHandleArea, "Handle", anchor::kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, kText,
+                                CircleSprite("knob"));
+    zoom.handleRect = &ty::RectTransform::Of(zoomHandle.gameObject());
+    zoom.SetMinValue(35.0f);
+    zoom.SetMaxValue(85.0f);
+    zoom.SetValueWithoutNotify(60.0f);
+    zoom.onValueChanged.AddListener([call = Call(gm, &GameManager::ChangeCameraFarView)](float) { call(); });
+    ty::Image& zoomTag = Box(zoomTrack.gameObject(), "ZoomTag", anchor::kTop, {0.0f, 48.0f}, {96.0f, 36.0f},
+                             kHudBack, RoundedSprite("zoomTag", 14.0f));
+    zoomTag.raycastTarget = false;
+    Label(zoomTag.gameObject(), "ZoomCaption", anchor::kCentre, {0.0f, 0.0f}, {90.0f, 30.0f}, "ZOOM", 20);
+    gm.camFarViewSlider = &zoom;
+
+    // 5: control schemes with their highlights.
+    ty::GameObject& schemes = Group(hud, "ControlSchemes", anchor::kTopRight, {-124.0f, -26.0f}, {330.0f, 74.0f});
+    const char* schemeNames[] = {"BUTTONS", "TILT", "WHEEL"};
+    for (int i = 0; i < 3; ++i) {
+        ty::Button& b = PushButton(schemes, "ControlButton" + std::to_string(i), anchor::kLeft,
+                                   {4.0f + 110.0f * i, 0.0f}, {100.0f, 62.0f}, kHudBack, schemeNames[i], 20);
+        b.onClick.AddListener([ref = ty::Ref<GameManager>(gm), i] {
+            if (GameManager* g = ref.TryGet()) g->ChangeControles(i);
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        ty::Image& h = Box(schemes, "SelectedImagebg" + std::to_string(i), anchor::kLeft, {0.0f + 110.0f * i, 0.0f},
+                           {108.0f, 70.0f}, kAccent, OutlineSprite("highlight", 20.0f, 4.0f));
+        h.raycastTarget = false;
+        h.gameObject().SetActive(false);
+        gm.SelectedImagebg.push_back(&h.gameObject());
+    }
+
+    // 6: gear selector, forward at the top end (value 0), reverse at the bottom (value 1).
+    ty::Image& gearTrack = Box(hud, "gearScrollbar", anchor::kBottomRight, {-470.0f, 30.0f}, {100.0f, 250.0f},
+                               kHudBack, RoundedSprite("gear", 24.0f));
+    auto& gear = gearTrack.gameObject().AddComponent<ty::Scrollbar>();
+    gear.direction = ty::ScrollbarDirection::TopToBottom;
+    gear.SetSize(0.42f);
+    ty::Image& gearTag = Box(gearTrack.gameObject(), "GearTag", anchor::kLeft, {-54.0f, 0.0f}, {44.0f, 250.0f}, kHudBack,
+                             RoundedSprite("gearTag", 16.0f));
+    gearTag.raycastTarget = false;
+    Label(gearTag.gameObject(), "GearD", anchor::kTop, {0.0f, -30.0f}, {40.0f, 40.0f}, "D", 30, kGo);
+    Label(gearTag.gameObject(), "GearR", anchor::kBottom, {0.0f, 30.0f}, {40.0f, 40.0f}, "R", 30, kAccent);
+    ty::GameObject& gearArea = Fill(gearTrack.gameObject(), "HandleArea");
+    gm.gearForward = RoundedSprite("gearForward", 20.0f, kGo);
+    gm.gearBackward = RoundedSprite("gearBackward", 20.0f, kAccent);
+    ty::Image& handle = Box(gearArea, "handle", anchor::kCentre, {0.0f, 0.0f}, {-8.0f, -8.0f}, kText, gm.gearForward);
+    Label(handle.gameObject(), "HandleGrip", anchor::kCentre, {0.0f, 0.0f}, {80.0f, 40.0f}, "=", 34, kTextDark);
+    auto& handleRect = ty::RectTransform::Of(handle.gameObject());
+    handleRect.anchorMin.x = 0.0f;  // the scrollbar places it along y; it spans the track's width
+    handleRect.anchorMax.x = 1.0f;
+    gear.handleRect = &handleRect;
+    gear.onPointerUp.AddListener(Call(gm, &GameManager::PointerUPForGear));
+    gm.gearScrollbar = &gear;
+    gm.handle = &handle.gameObject();
+
+    // 7: steering buttons (scheme 0).
+    ty::GameObject& buttonsRoot = Group(hud, "SteerButtons", anchor::kBottomLeft, {30.0f, 30.0f}, {330.0f, 160.0f});
+    controls.steerLeftButton = &Pedal(buttonsRoot, "SteerLeft", anchor::kBottomLeft, {0.0f, 0.0f}, {150.0f, 150.0f},
+                                      kHudBack, "<");
+    controls.steerRightButton = &Pedal(buttonsRoot, "SteerRight", anchor::kBottomLeft, {170.0f, 0.0f},
+                                       {150.0f, 150.0f}, kHudBack, ">");
+    controls.buttonsRoot = &buttonsRoot;
+
+    // 8: steering wheel (scheme 2).
+    ty::GameObject& wheelRoot = Group(hud, "SteeringWheel", anchor::kBottomLeft, {36.0f, 30.0f}, {250.0f, 250.0f});
+    ty::Image& rim = Box(wheelRoot, "WheelRim", anchor::kCentre, {0.0f, 0.0f}, {250.0f, 250.0f}, kNeutral,
+                         CircleSprite("rim"));
+    Box(rim.gameObject(), "WheelHub", anchor::kCentre, {0.0f, 0.0f}, {170.0f, 170.0f}, kHudBack, CircleSprite("hub"))
+        .raycastTarget = false;
+    ty::GameObject& spokes = Group(rim.gameObject(), "WheelSpokes", anchor::kCentre, {0.0f, 0.0f}, {250.0f, 250.0f});
+    Box(spokes, "SpokeBar", anchor::kCentre, {0.0f, 0.0f}, {236.0f, 24.0f}, kNeutral, RoundedSprite("spoke", 10.0f))
+        .raycastTarget = false;
+    Box(spokes, "SpokeDown", anchor::kCentre, {0.0f, -60.0f}, {24.0f, 110.0f}, kNeutral, RoundedSprite("spoke", 10.0f))
+        .raycastTarget = false;
+    Box(spokes, "SpokeMark", anchor::kTop, {0.0f, -4.0f}, {22.0f, 30.0f}, kAccent, RoundedSprite("mark", 8.0f))
+        .raycastTarget = false;
+    controls.wheelRoot = &wheelRoot;
+    controls.wheelImage = &spokes.transform();
+    links.wheelArea = &rim.gameObject();
+
+    // 9: gas pedal.
+    ty::HoldButton& gas = Pedal(hud, "GasPedal", anchor::kBottomRight, {-30.0f, 30.0f}, {136.0f, 220.0f}, kGo, "GAS");
+    gas.onPressed.AddListener(Call(tutorial, &TutorialScript::ActivePauseButton));
+    controls.gasPedal = &gas;
+    tutorial.GasButton = &gas.gameObject();
+
+    // 10: engine (start) button.
+    gm.start_sprite = RoundedSprite("start_sprite", 55.0f, kGo);
+    gm.off_sprite = RoundedSprite("off_sprite", 55.0f, kStop);
+    ty::Image& engineImage = Box(hud, "start_OffButton", anchor::kBottomRight, {-332.0f, 30.0f}, {116.0f, 116.0f},
+                                 kText, gm.IsEngineRunning ? gm.start_sprite : gm.off_sprite);
+    auto& engineButton = engineImage.gameObject().AddComponent<ty::Button>();
+    Label(engineImage.gameObject(), "EngineCaption", anchor::kCentre, {0.0f, 10.0f}, {100.0f, 36.0f}, "ENGINE", 20);
+    Label(engineImage.gameObject(), "EngineHint", anchor::kCentre, {0.0f, -20.0f}, {100.0f, 28.0f}, "START/STOP", 14,
+          vec4(1, 1, 1, 0.85f));
+    engineButton.onClick.AddListener(Call(gm, &GameManager::TurnEngineOnandOff));
+    engineButton.onClick.AddListener(Call(tutorial, &TutorialScript::OnStartButtonClicked));
+    gm.start_OffButton = &engineButton;
+    tutorial.startButton = &engineImage.gameObject();
+
+    // 11: brake pedal.
+    ty::HoldButton& brake = Pedal(hud, "BrakeButton", anchor::kBottomRight, {-182.0f, 30.0f}, {136.0f, 160.0f}, kStop,
+                                  "BRAKE");
+    controls.brakePedal = &brake;
+    gm.BrakeButton = &brake.gameObject();
+
+    // 12: the engine-off cover: it takes every press on the pedals while the engine is off.
+    ty::Image& off = Box(hud, "off_engine", anchor::kBottomRight, {-20.0f, 20.0f}, {310.0f, 240.0f},
+                         vec4(0.05f, 0.06f, 0.08f, 0.62f), RoundedSprite("cover", 26.0f));
+    Label(off.gameObject(), "OffCaption", anchor::kTop, {0.0f, -70.0f}, {290.0f, 40.0f}, "ENGINE OFF", 30, kStop);
+    Label(off.gameObject(), "OffHint", anchor::kTop, {0.0f, -116.0f}, {290.0f, 60.0f}, "Tap ENGINE to start", 22,
+          kTextSoft);
+    off.gameObject().SetActive(!gm.IsEngineRunning);
+    gm.off_engine = &off.gameObject();
+
+    // 13: the rear-view frame, over the reverse cameras' viewport.
+    ty::GameObject& rear = hud.CreateChild("ReverseCam");
+    auto& rearRect = rear.AddComponent<ty::RectTransform>();
+    rearRect.SetAnchors({0.34f, 0.7f}, {0.66f, 0.98f});
+    rearRect.sizeDelta = {8.0f, 8.0f};
+    auto& rearFrame = rear.AddComponent<ty::Image>();
+    rearFrame.sprite = OutlineSprite("rearFrame", 12.0f, 4.0f, kAccent);
+    rearFrame.raycastTarget = false;
+    ty::Image& rearTag = Box(rear, "RearTag", anchor::kBottom, {0.0f, -18.0f}, {150.0f, 34.0f}, kAccent,
+                             RoundedSprite("tag", 12.0f));
+    rearTag.raycastTarget = false;
+    Label(rearTag.gameObject(), "RearCaption", anchor::kCentre, {0.0f, 0.0f}, {140.0f, 30.0f}, "REAR VIEW", 18,
+          kTextDark);
+    rear.SetActive(false);
+    gm.ReverseCam = &rear;
+
+    // 14, 15: the tutorial's dimming overlay and ring.
+    ty::GameObject& overlay = Fill(hud, "StartButtonTutorialBG");
+    overlay.AddComponent<ty::Image>().color = vec4(0.0f, 0.0f, 0.0f, 0.62f);
+    Label(overlay, "TutorialHint", anchor::kCentre, {0.0f, 60.0f}, {900.0f, 60.0f}, "Follow the ring to drive!", 40);
+    overlay.SetActive(false);
+    tutorial.StartButtonTutorialBG = &overlay;
+    ty::Image& ring = Box(hud, "circleImage", anchor::kCentre, {0.0f, 0.0f}, {190.0f, 190.0f}, kAccent,
+                          OutlineSprite("ring", 95.0f, 7.0f));
+    ring.raycastTarget = false;
+    ring.gameObject().SetActive(false);
+    tutorial.circleImage = &ring.gameObject();
+}
+
+void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
+    // Pause.
+    ty::GameObject& pauseCard = Screen(canvas, "pausePanel", "PAUSED", kAccent, {600.0f, 430.0f}, gm.pausePanel);
+    PushButton(pauseCard, "ResumeButton", anchor::kCentre, {0.0f, 20.0f}, {380.0f, 96.0f}, kGo, "RESUME", 38)
+        .onClick.AddListener(Call(gm, &GameManager::Resume));
+    PushButton(pauseCard, "PauseHomeButton", anchor::kBottom, {-100.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
+        .onClick.AddListener(Call(gm, &GameManager::Home));
+    PushButton(pauseCard, "PauseRestartButton", anchor::kBottom, {100.0f, 40.0f}, {180.0f, 84.0f}, kBlue, "RESTART")
+        .onClick.AddListener(Call(gm, &GameManager::Restart));
+
+    // Level fail.
+    ty::GameObject& failCard = Screen(canvas, "levelFailPanel", "LEVEL FAILED", kStop, {640.0f, 450.0f},
+                                      gm.levelFailPanel);
+    Label(failCard, "FailHint", anchor::kTop, {0.0f, -112.0f}, {560.0f, 40.0f}, "Watch a video for three more lives",
+          26, kTextSoft, ty::TextAnchor::MiddleCenter, false);
+    PushButton(failCard, "ReviveButton", anchor::kCentre, {0.0f, 0.0f}, {400.0f, 96.0f}, kGo, "REVIVE", 38)
+        .onClick.AddListener(Call(gm, &GameManager::ReviveBtn));
+    PushButton(failCard, "FailHomeButton", anchor::kBottom, {-100.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
+        .onClick.AddListener(Call(gm, &GameManager::Home));
+    PushButton(failCard, "FailRestartButton", anchor::kBottom, {100.0f, 40.0f}, {180.0f, 84.0f}, kBlue, "RESTART")
+        .onClick.AddListener(Call(gm, &GameManager::Restart));
+
+    // Level complete: the two coin figures, then home, restart and next.
+    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 460.0f},
+                                     gm.levelCompletePanel);
+    const char* rows[] = {"COINS", "BONUS"};
+    for (int i = 0; i < 2; ++i) {
+        ty::Image& row = Box(winCard, std::string(rows[i]) + "Row", anchor::kTop, {0.0f, -120.0f - 80.0f * i},
+                             {500.0f, 66.0f}, vec4(1, 1, 1, 0.07f), RoundedSprite("row", 18.0f));
+        row.raycastTarget = false;
+        Label(row.gameObject(), std::string(rows[i]) + "Caption", anchor::kLeft, {24.0f, 0.0f}, {220.0f, 44.0f},
+              rows[i], 30, kTextSoft, ty::TextAnchor::MiddleLeft);
+        Box(row.gameObject(), "Coin", anchor::kRight, {-24.0f, 0.0f}, {40.0f, 40.0f}, kAccent, CircleSprite("coin"))
+            .raycastTarget = false;
+        ty::Text& figure = Label(row.gameObject(), i == 0 ? "coinsEarned" : "coinsBonus", anchor::kRight,
+                                 {-78.0f, 0.0f}, {200.0f, 50.0f}, "0", 40, kAccent, ty::TextAnchor::MiddleRight);
+        (i == 0 ? gm.coinsEarned : gm.coinsBonus) = &figure;
+    }
+    PushButton(winCard, "CompleteHomeButton", anchor::kBottom, {-210.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
+        .onClick.AddListener(Call(gm, &GameManager::Home));
+    PushButton(winCard, "CompleteRestartButton", anchor::kBottom, {-10.0f, 40.0f}, {180.0f, 84.0f}, kBlue, "RESTART")
+        .onClick.AddListener(Call(gm, &GameManager::Restart));
+    ty::Button& next = PushButton(winCard, "nextButton", anchor::kBottom, {200.0f, 40.0f}, {200.0f, 84.0f}, kGo,
+                                  "NEXT", 34);
+    next.onClick.AddListener(Call(gm, &GameManager::Next));
+    gm.nextButton = &next.gameObject();
+
+    // Message box, above the screens so a warning stays readable over the fail screen.
+    ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -92.0f}, {760.0f, 80.0f}, kCard,
+                         RoundedSprite("message", 24.0f));
+    box.raycastTarget = false;
+    Box(box.gameObject(), "MessageEdge", anchor::kLeft, {0.0f, 0.0f}, {14.0f, 80.0f}, kAccent,
+        RoundedSprite("edge", 7.0f))
+        .raycastTarget = false;
+    gm.message_text = &Label(box.gameObject(), "message_text", anchor::kCentre, {0.0f, 0.0f}, {700.0f, 60.0f}, "", 32);
+    box.gameObject().SetActive(false);
+    gm.messageBox = &box.gameObject();
+
+    // Loading screen, on top of everything.
+    ty::GameObject& loading = Fill(canvas, "loadingPanel");
+    loading.AddComponent<ty::Image>().color = vec4(0.06f, 0.08f, 0.12f, 1.0f);
+    Label(loading, "LoadingTitle", anchor::kCentre, {0.0f, 60.0f}, {600.0f, 80.0f}, "LOADING...", 56, kAccent);
+    ty::Image& barTrack = Box(loading, "loading_slider", anchor::kCentre, {0.0f, -40.0f}, {640.0f, 30.0f}, kHudBack,
+                              RoundedSprite("bar", 15.0f));
+    auto& bar = barTrack.gameObject().AddComponent<ty::Slider>();
+    bar.SetInteractable(false);
+    ty::GameObject& barFillArea = Fill(barTrack.gameObject(), "FillArea");
+    ty::Image& barFill = Box(barFillArea, "Fill", anchor::kLeft, {0.0f, 0.0f}, {0.0f, 0.0f}, kGo,
+                             RoundedSprite("barFill", 15.0f));
+    barFill.raycastTarget = false;
+    bar.fillRect = &ty::RectTransform::Of(barFill.gameObject());
+    bar.SetValueWithoutNotify(0.0f);
+    loading.SetActive(false);
+    gm.loadingPanel = &loading;
+    gm.loading_slider = &bar;
+}
+
+}  // namespace
+
+void BuildLevelUi(ty::Scene& scene, GameManager& gm, TutorialScript& tutorial, LevelSceneLinks& links) {
+    ty::GameObject& canvasObject = scene.CreateObject("_canvas");
+    auto& canvas = canvasObject.AddComponent<ty::Canvas>();
+    canvas.referenceResolution = {1280.0f, 720.0f};
+    canvas.matchWidthOrHeight = 0.5f;
+    gm._canvas = &canvas;
+    BuildHud(canvasObject, gm, tutorial, links);
+    BuildScreens(canvasObject, gm);
+}
+
+}  // namespace scenes::level

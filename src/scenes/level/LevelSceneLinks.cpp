@@ -1,0 +1,60 @@
+#include "scenes/level/LevelSceneLinks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/TutorialScript.h"
+#include "level_play/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/vehicle/MobileControls.h"
+#include "platform/vehicle/TruckController.h"
+
+void LevelSceneLinks::Update() {
+    if (!GameManager::Instance) return;
+    GameManager& gm = *GameManager::Instance;
+    ty::TruckController* truck = nullptr;
+    if (gm.currentTruckIndex >= 0 && static_cast<size_t>(gm.currentTruckIndex) < gm.allTrucks.size())
+        if (ty::GameObject* t = gm.allTrucks[static_cast<size_t>(gm.currentTruckIndex)].TryGet())
+            truck = t->GetComponent<ty::TruckController>();
+    if (truck) {
+        truck->SetGear(gm.gearScrollbar->value() > 0.5f ? ty::Gear::Reverse : ty::Gear::Forward);
+        truck->SetEngineRunning(gm.IsEngineRunning);
+    }
+
+    bool driving = gm.gamePlayPanel->activeInHierarchy() && !GameManager::IsLevelFail &&
+                   !GameManager::IsLevelComplete && !gm.loadingPanel->activeSelf();
+    if (ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("start")) {
+        if (gm.pausePanel->activeSelf()) gm.Resume();
+        else if (driving) gm.Pause();
+    }
+    if (ty::Input::GetKeyDown("E") && driving && !gm.pausePanel->activeSelf()) {
+        gm.TurnEngineOnandOff();
+        if (TutorialScript::instance && TutorialScript::count == 1) TutorialScript::instance->OnStartButtonClicked();
+    }
+
+    if (gm.mobileControls) FollowWheelLayout(*gm.mobileControls);
+
+    if (engineSound) {
+        bool on = gm.start_engine->activeInHierarchy();
+        if (on && !engineSound->isPlaying()) engineSound->Play();
+        if (on && truck) {
+            float top = std::max(1.0f, truck->tuning().topSpeedKmh);
+            engineSound->SetPitch(0.8f + 1.2f * std::min(1.0f, std::fabs(truck->speedKmh()) / top));
+        }
+    }
+}
+
+void LevelSceneLinks::FollowWheelLayout(ty::MobileControls& controls) {
+    if (!wheelArea) return;
+    ty::UiRect r = ty::RectTransform::ScreenRectOf(*wheelArea);
+    controls.wheelCentre = r.center();
+    controls.wheelRadius = std::min(r.width(), r.height()) * 0.5f;
+}
+
+TY_REFLECT(LevelSceneLinks) {
+    r.Field("wheelArea", &LevelSceneLinks::wheelArea);
+    r.Field("engineSound", &LevelSceneLinks::engineSound);
+}

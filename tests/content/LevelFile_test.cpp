@@ -1,0 +1,196 @@
+// Level files and the truck catalogue: what the loaders accept and how they refuse.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/content/LevelFile.h"
+#include "scenes/content/TruckCatalog.h"
+
+namespace tytest {
+namespace {
+
+using json = nlohmann::json;
+
+std::string Assets() {
+    const char* a = std::getenv("TY_ASSETS");
+    return a ? a : TY_SOURCE_ASSETS;
+}
+
+json MinimalLevel() {
+    return json::parse(R"({
+      "name": "Test", "ground": {"size": [30, 40]},
+      "start": {"position": [0, 0, 0]},
+      "objects": [
+        {"kind": "box", "fail": true, "position": [3, 0, 10], "size": [1, 1, 4]},
+        {"kind": "box", "name": "Mover", "body": "kinematic", "fail": true,
+         "components": {"LeftRightMove": {"delta": 2, "Xspeed": 0.5}}},
+        {"kind": "empty", "name": "Trees", "active": false},
+        {"kind": "empty", "components": {"EnvironmentActivator1": {"environment": "Trees"}}}
+      ],
+      "finish": {"position": [0, 0, 20], "size": [4, 0, 10]},
+      "route": [{"position": [0, 20]}, {"position": [0, 10], "reverse": true, "speed": 2}]
+    })");
+}
+
+class LevelFileTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& text) {
+        static int serial = 0;
+        path_ = (std::filesystem::temp_directory_path() /
+                 ("ty_level_test_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".json"))
+                    .string();
+        std::ofstream(path_) << text;
+        return path_;
+    }
+    void TearDown() override {
+        if (!path_.empty()) std::filesystem::remove(path_);
+    }
+    std::string path_;
+};
+
+TEST_F(LevelFileTest, AValidFileGivesItsStartAndRouteWithGearsAndSpeeds) {
+    content::LevelEntry e;
+    std::string error;
+    ASSERT_TRUE(content::LoadLevelFile(Write(MinimalLevel().dump()), e, error)) << error;
+    EXPECT_EQ(e.name, "Test");
+    ASSERT_EQ(e.route.size(), 2u);
+    EXPECT_EQ(e.route[0].position, glm::vec3(0, 0, 20));
+    EXPECT_FALSE(e.route[0].reverse);
+    EXPECT_TRUE(e.route[1].reverse);
+    EXPECT_FLOAT_EQ(e.route[1].speed, 2.0f);
+    EXPECT_FALSE(e.courseJson.empty());
+}
+
+struct Broken {
+    const char* what;
+    std::function<void(json&)> edit;
+    const char* path;     // the JSON path the message must name
+    const char* message;  // and what it must say
+};
+
+class BrokenLevel : public LevelFileTest, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenLevel, IsRefusedNamingTheFileThePathAndTheFault) {
+    json doc = MinimalLevel();
+    GetParam().edit(doc);
+    content::LevelEntry e;
+    e.name = "untouched";
+    std::string error;
+    const std::string file = Write(doc.dump());
+    EXPECT_FALSE(content::LoadLevelFile(file, e, error));
+    EXPECT_NE(error.find(file + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(std::string(": ") + GetParam().path + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
+    EXPECT_EQ(e.name, "untouched");  // nothing half-read is handed out
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BrokenLevel,
+    ::testing::Values(
+        Broken{"unknown kind", [](json& d) { d["objects"][0]["kind"] = "spaceship"; },
+               "/objects/0/kind", "unknown object kind \"spaceship\""},
+        Broken{"unknown component", [](json& d) { d["objects"][1]["components"]["Teleporter"] = json::object(); },
+               "/objects/1/components/Teleporter", "unknown component \"Teleporter\""},
+        Broken{"unknown component field",
+               [](json& d) { d["objects"][1]["components"]["LeftRightMove"]["speed"] = 1; },
+               "/objects/1/components/LeftRightMove/speed", "unknown field \"speed\""},
+        Broken{"unknown object field", [](json& d) { d["objects"][0]["colour"] = "red"; },
+               "/objects/0/colour", "unknown field \"colour\""},
+        Broken{"missing finish", [](json& d) { d.erase("finish"); }, "/finish", "no finish pad"},
+        Broken{"number as text",
+               [](json& d) { d["objects"][1]["components"]["LeftRightMove"]["delta"] = "2"; },
+               "/objects/1/components/LeftRightMove/delta", "expected a number, found a string"},
+        Broken{"short vector", [](json& d) { d["objects"][0]["position"] = json::array({1, 2}); },
+               "/objects/0/position", "expected an array of 3 numbers"},
+        Broken{"bool as number", [](json& d) { d["route"][1]["reverse"] = 1; }, "/route/1/reverse",
+               "expected true or false"},
+        Broken{"dangling reference",
+               [](json& d) { d["objects"][3]["components"]["EnvironmentActivator1"]["environment"] = "Nope"; },
+               "/objects/3/components/EnvironmentActivator1/environment", "no object of this level is named"},
+        Broken{"empty route", [](json& d) { d["route"] = json::array(); }, "/route", "no waypoints"},
+        Broken{"bad collision type",
+               [](json& d) { d["objects"][0]["components"] = {{"CollisionDetector", {{"collision", "Boom"}}}}; },
+               "/objects/0/components/CollisionDetector/collision", "unknown collision type"},
+        Broken{"unknown texture", [](json& d) { d["objects"][0]["material"] = {{"texture", "lava"}}; },
+               "/objects/0/material/texture", "unknown texture \"lava\""}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST_F(LevelFileTest, NotJsonIsRefusedWithTheParsersPosition) {
+    content::LevelEntry e;
+    std::string error;
+    const std::string file = Write("{\"name\": ");
+    EXPECT_FALSE(content::LoadLevelFile(file, e, error));
+    EXPECT_NE(error.find(file + ": /: is not valid JSON"), std::string::npos) << error;
+}
+
+TEST(ShippedContent, EveryLevelLoadsAndTheyComeInFileOrder) {
+    std::vector<content::LevelEntry> levels;
+    std::string error;
+    ASSERT_TRUE(content::LoadAllLevels(Assets() + "/levels", levels, error)) << error;
+    ASSERT_GE(levels.size(), 24u);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        char want[32];
+        std::snprintf(want, sizeof want, "level_%02zu.json", i + 1);
+        EXPECT_EQ(std::filesystem::path(levels[i].file).filename().string(), want);
+        EXPECT_FALSE(levels[i].route.empty());
+    }
+}
+
+TEST(ShippedContent, EveryObstacleKindAppearsInSeveralLevels) {
+    std::vector<content::LevelEntry> levels;
+    std::string error;
+    ASSERT_TRUE(content::LoadAllLevels(Assets() + "/levels", levels, error)) << error;
+    for (const char* kind : {"CheckPostRotaion", "LeftRightMove", "ForkLifter", "WaterTextureOffset",
+                             "WheelRotation", "rotateImage", "EnvironmentActivator1", "\"reverse\""}) {
+        int n = 0;
+        for (auto& l : levels) n += l.courseJson.find(kind) != std::string::npos ||
+                                    (std::string(kind) == "CheckPostRotaion" &&
+                                     l.courseJson.find("\"barrier\"") != std::string::npos);
+        EXPECT_GE(n, 3) << kind;
+    }
+}
+
+TEST(ShippedContent, EightTrucksTheFirstFreePricesRisingStylesDistinct) {
+    std::vector<content::TruckEntry> trucks;
+    std::string error;
+    ASSERT_TRUE(content::LoadTruckCatalog(Assets() + "/trucks.json", trucks, error)) << error;
+    ASSERT_EQ(trucks.size(), 8u);
+    EXPECT_EQ(trucks[0].price, 0);
+    std::set<std::string> styles;
+    for (size_t i = 0; i < trucks.size(); ++i) {
+        styles.insert(trucks[i].look.style);
+        if (i > 0) {
+            EXPECT_GT(trucks[i].price, trucks[i - 1].price);
+            // A level pays 800 to 1000 coins: the next truck is a few levels away.
+            EXPECT_LE(trucks[i].price - trucks[i - 1].price, 5 * 1000);
+        }
+    }
+    EXPECT_EQ(styles.size(), 8u);
+}
+
+TEST_F(LevelFileTest, ACatalogueWithAStatOutOfRangeIsRefusedAtItsPath) {
+    std::ifstream in(Assets() + "/trucks.json");
+    json doc = json::parse(in);
+    doc["trucks"][3]["stability"] = 1.5;
+    std::vector<content::TruckEntry> trucks;
+    std::string error;
+    const std::string file = Write(doc.dump());
+    EXPECT_FALSE(content::LoadTruckCatalog(file, trucks, error));
+    EXPECT_NE(error.find(file + ": /trucks/3/stability: the value 1.5 is outside 0..1"), std::string::npos)
+        << error;
+    EXPECT_TRUE(trucks.empty());
+}
+
+}  // namespace
+}  // namespace tytest
