@@ -26,14 +26,27 @@ void LevelSceneLinks::Update() {
 
     bool driving = gm.gamePlayPanel->activeInHierarchy() && !GameManager::IsLevelFail &&
                    !GameManager::IsLevelComplete && !gm.loadingPanel->activeSelf();
+    TutorialScript* tutorial = TutorialScript::instance.TryGet();
     if (ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("start")) {
-        if (gm.pausePanel->activeSelf()) gm.Resume();
-        else if (driving) gm.Pause();
+        if (gm.pausePanel->activeSelf()) {
+            gm.Resume();
+        } else if (driving) {
+            gm.Pause();
+            // As the pause button does: the tutorial's last ring is answered.
+            if (tutorial) tutorial->OnBtnClickHidePanel();
+        }
     }
     if (ty::Input::GetKeyDown("E") && driving && !gm.pausePanel->activeSelf()) {
         gm.TurnEngineOnandOff();
-        if (TutorialScript::instance && TutorialScript::count == 1) TutorialScript::instance->OnStartButtonClicked();
+        if (tutorial && TutorialScript::count == 1) tutorial->OnStartButtonClicked();
     }
+    // Gas from the keyboard or a trigger counts as using the ringed gas pedal; otherwise the
+    // step stays open and the ring jumps onto the pause button the next time the pedal is touched,
+    // even on another level.
+    bool gasInput = ty::Input::GetKey("Up") || ty::Input::GetKey("W") || ty::Input::GetAxis("righttrigger") > 0.5f;
+    if (tutorial && TutorialScript::count == 2 && gasInput && gm.IsEngineRunning && driving &&
+        !gm.pausePanel->activeSelf())
+        tutorial->ActivePauseButton();
 
     if (gm.mobileControls) FollowWheelLayout(*gm.mobileControls);
 
