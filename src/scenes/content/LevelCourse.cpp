@@ -33,6 +33,11 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+// Solid grass beyond the asphalt on every side, and the unseen wall at its edge.
+constexpr float kVergeWidth = 40.0f;
+constexpr float kBoundaryHeight = 4.0f;
+constexpr float kBoundaryThickness = 1.0f;
+
 // --- materials -----------------------------------------------------------------------------
 
 ty::Material Preset(const std::string& name) {
@@ -399,7 +404,17 @@ struct Builder {
         auto& r = Render(ground, ty::Meshes::Plane(size.x, size.y), asphalt);
         r.castShadows = false;
         // Solid under the asphalt and the verge around it, so a truck that strays stays up.
-        Box(ground, {size.x + 80.0f, 1.0f, size.y + 80.0f}, {0.0f, -0.5f, 0.0f});
+        const vec2 solid = size + vec2(kVergeWidth * 2.0f);
+        Box(ground, {solid.x, 1.0f, solid.y}, {0.0f, -0.5f, 0.0f});
+        // Unseen walls round the solid verge: past its edge a truck would drop off the world
+        // and the level could only be restarted.
+        for (float side : {-1.0f, 1.0f}) {
+            Box(Child(ground, "Boundary", {side * (solid.x + kBoundaryThickness) * 0.5f, 0.0f, 0.0f}),
+                {kBoundaryThickness, kBoundaryHeight, solid.y + 2.0f * kBoundaryThickness},
+                {0.0f, kBoundaryHeight * 0.5f, 0.0f});
+            Box(Child(ground, "Boundary", {0.0f, 0.0f, side * (solid.y + kBoundaryThickness) * 0.5f}),
+                {solid.x, kBoundaryHeight, kBoundaryThickness}, {0.0f, kBoundaryHeight * 0.5f, 0.0f});
+        }
         ty::GameObject& verge = Child(ground, "Verge", {0.0f, -0.02f, 0.0f});
         ty::Material grass = Preset("grass");
         grass.mainTextureScale = {(size.x + 160.0f) / 10.0f, (size.y + 160.0f) / 10.0f};
