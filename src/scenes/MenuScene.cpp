@@ -84,6 +84,9 @@ void BuildMenuScene(ty::Scene& scene) {
     canvas.renderMode = ty::RenderMode::ScreenSpaceCamera;
     canvas.worldCamera = ty::Ref<ty::Component>(set.mainPanelCam);
     canvas.planeDistance = 1.0f;
+    // The panels are laid out from the centre of a 16:9 screen: on a narrower one (4:3, 16:10)
+    // the whole layout shrinks to fit rather than losing the quit and back buttons at the sides.
+    canvas.scaleMode = ty::CanvasScaleMode::ExpandWithScreenSize;
     mainMenu.canvas = &canvas;
     menu::BuildMenuPanels(canvasObject, c, static_cast<int>(content::Levels().size()));
 }

@@ -11,6 +11,8 @@ float Canvas::ComputeScaleFactor(CanvasScaleMode mode, glm::vec2 reference, floa
     if (mode == CanvasScaleMode::ConstantPixelSize) return 1.0f;
     if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
         return 1.0f;
+    if (mode == CanvasScaleMode::ExpandWithScreenSize)
+        return std::fmin(screen.x / reference.x, screen.y / reference.y);
     // Blending on a log scale makes a screen twice as wide and half as high come out at 1.
     float logW = std::log2(screen.x / reference.x);
     float logH = std::log2(screen.y / reference.y);

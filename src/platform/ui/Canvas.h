@@ -14,7 +14,10 @@
 namespace ty {
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// ScaleWithScreenSize blends width and height by matchWidthOrHeight; ExpandWithScreenSize
+// scales so that the whole reference rectangle fits on the screen (the canvas grows the other
+// way), for layouts placed from the centre that must not be cut off at any aspect ratio.
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, ExpandWithScreenSize };
 
 class Canvas : public Component {
 public:

@@ -36,6 +36,16 @@ TEST(CanvasScale, BlendsWidthAndHeightOnALogScale) {
     EXPECT_EQ(ty::Canvas::ComputeScaleFactor(ty::CanvasScaleMode::ConstantPixelSize, {1280, 720},
                                              0.5f, {2560, 1440}),
               1.0f);
+    // Expand: the reference rectangle always fits, whichever side is short.
+    const struct {
+        glm::vec2 screen;
+        float expected;
+    } expand[] = {{{1280, 720}, 1.0f}, {{960, 720}, 0.75f}, {{2400, 1080}, 1.5f}, {{1024, 768}, 0.8f}};
+    for (const auto& e : expand)
+        EXPECT_NEAR(ty::Canvas::ComputeScaleFactor(ty::CanvasScaleMode::ExpandWithScreenSize, {1280, 720},
+                                                   0.5f, e.screen),
+                    e.expected, 1e-4f)
+            << e.screen.x << "x" << e.screen.y;
 }
 
 TEST_F(UiFixture, AnchorsPivotAndOffsetsPlaceTheRect) {
