@@ -87,7 +87,10 @@ bool Application::OpenURL(const std::string& url) {
     }
     auto& a = A();
     a.opened.push_back(url);
-    return a.opener ? a.opener(url) : true;
+    if (!a.opener || a.opener(url)) return true;
+    // Otherwise a tap on a link would do nothing at all, with no trace of why.
+    Log::Warning("Application.OpenURL: the system could not open '" + Excerpt(url) + "'");
+    return false;
 }
 
 void Application::SetUrlOpener(UrlOpener opener) { A().opener = std::move(opener); }

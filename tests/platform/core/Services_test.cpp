@@ -55,6 +55,18 @@ TEST(UrlTest, AcceptedUrlsGoToTheOpenerAndAreRecorded) {
     Log::SetConsole(true);
 }
 
+TEST(UrlTest, AnOpenerThatFailsIsReportedInTheLog) {
+    Log::SetConsole(false);
+    Application::SetUrlOpener([](const std::string&) { return false; });
+    Log::ClearCapture();
+    EXPECT_FALSE(Application::OpenURL("https://example.com/policy"));
+    ASSERT_FALSE(Log::Captured().empty());
+    EXPECT_EQ(Log::Captured().back().text.rfind("warning: ", 0), 0u);
+    EXPECT_NE(Log::Captured().back().text.find("https://example.com/policy"), std::string::npos);
+    Application::SetUrlOpener(nullptr);
+    Log::SetConsole(true);
+}
+
 TEST(ApplicationTest, DataDirectoryFollowsXdgAndIsCreated) {
     auto dir = std::filesystem::temp_directory_path() / ("ty_core_xdg_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
