@@ -84,7 +84,7 @@ void BM_FrameTruckAnd100Obstacles(benchmark::State& state) {
     state.counters["draw_calls"] = rig.render->stats().drawCalls;
     state.counters["triangles"] = rig.render->stats().triangles;
 }
-BENCHMARK(BM_FrameTruckAnd100Obstacles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FrameTruckAnd100Obstacles)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
 

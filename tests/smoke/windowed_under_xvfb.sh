@@ -6,6 +6,9 @@ bin=$1
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+# Mesa and X11, loaded and unloaded by SDL inside the program, leave allocations that leak reports
+# cannot even name; leaks of the game's own code are checked by the headless scenarios.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 unset SDL_VIDEODRIVER
 xvfb-run -a -s "-screen 0 1280x720x24" \
   "$bin" --data-dir "$dir" --frames 90 --screenshot "$dir/shot.png" >"$dir/out.txt" 2>&1

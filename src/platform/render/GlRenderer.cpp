@@ -104,12 +104,15 @@ void main() {
         float sh = 1.0;
         if (uReceive == 1 && ndl > 0.0) sh = mix(1.0, Shadow(), uShadowStrength);
         vec3 amb = uAmbient * mix(uGroundTint, uSkyTint, n.y * 0.5 + 0.5);
-        vec3 v = normalize(uCamPos - vWorld);
-        vec3 h = normalize(l + v);
-        float spec = uSpec.x * pow(max(dot(n, h), 0.0), uSpec.y) * sh * step(0.0, ndl);
-        // A soft rim keeps dark sides readable against the sky.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-        c = base.rgb * (amb + uLightColor * ndl * sh) + uLightColor * spec + rim * uSkyTint * base.rgb;
+        c = base.rgb * (amb + uLightColor * ndl * sh);
+        if (uSpec.x > 0.0) {
+            vec3 v = normalize(uCamPos - vWorld);
+            vec3 h = normalize(l + v);
+            float spec = uSpec.x * pow(max(dot(n, h), 0.0), uSpec.y) * sh * step(0.0, ndl);
+            // A soft rim keeps dark sides readable against the sky.
+            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+            c += uLightColor * spec + rim * uSkyTint * base.rgb;
+        }
     }
     c += uEmission;
     if (uFog.z > 0.5) {
@@ -510,7 +513,9 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
         lit_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(model))));
         lit_.Set("uColor", m.color);
         lit_.Set("uEmission", m.emission);
-        lit_.Set("uSpec", glm::vec2(m.specular, std::max(m.shininess, 1.0f)));
+        // Software GL keeps highlights only where they matter (glass, paint), not on matte ground.
+        const float spec = software_ && m.specular < 0.2f ? 0.0f : m.specular;
+        lit_.Set("uSpec", glm::vec2(spec, std::max(m.shininess, 1.0f)));
         lit_.Set("uUnlit", m.unlit ? 1 : 0);
         lit_.Set("uReceive", shadowReady_ && d.receiveShadows ? 1 : 0);
         lit_.Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));

@@ -76,7 +76,7 @@ TexturePtr Paint(const std::string& name, int size, const Painter& p) {
 glm::vec3 Asphalt(int x, int y, int size) {
     const float coarse = Fbm(x, y, size, 4, 4, 11);
     const float grain = Hash(x, y, 5);
-    float v = 0.36f + (coarse - 0.5f) * 0.07f + (grain - 0.5f) * 0.05f;
+    float v = 0.42f + (coarse - 0.5f) * 0.07f + (grain - 0.5f) * 0.045f;
     if (grain > 0.985f) v += 0.08f;  // light stone chips
     return glm::vec3(v, v * 1.01f, v * 1.05f);
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowModule.h"
+#include "KeepGlDrivers.h"
 
 namespace tytest {
 
@@ -28,6 +29,7 @@ protected:
         // The test runner defaults to the dummy driver, which has no GL; offscreen has.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         unsetenv("TY_GLES");
+        KeepGlDriversLoaded();
         ty::Input::Reset();
         ty::WindowConfig wc;
         wc.gles = GetParam();

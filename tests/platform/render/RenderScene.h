@@ -192,8 +192,8 @@ inline RenderScene BuildRenderScene(ty::Scene& scene, int obstacles = 0, bool wi
 
     ty::GameObject& cam = scene.CreateObject("MainCamera");
     cam.SetTag("MainCamera");
-    cam.transform().SetPosition({-9.0f, 9.5f, -12.0f});
-    cam.transform().SetEulerAngles({26, 34, 0});
+    cam.transform().SetPosition({-8.0f, 7.5f, -11.0f});
+    cam.transform().SetEulerAngles({21, 32, 0});
     out.camera = &cam.AddComponent<ty::Camera>();
     out.camera->fieldOfView = 55.0f;
 

@@ -16,6 +16,7 @@
 #include "platform/window/AppFocus.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowModule.h"
+#include "../render/KeepGlDrivers.h"
 
 namespace tytest {
 namespace {
@@ -24,6 +25,7 @@ class WindowInput : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        KeepGlDriversLoaded();
         ty::Input::Reset();
         ty::AppFocus::Reset();
         ty::WindowConfig wc;
