@@ -1,8 +1,13 @@
 #include "platform/window/WindowModule.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -12,6 +17,24 @@
 #include "platform/window/AppFocus.h"
 
 namespace ty {
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+// SDL hands a link to xdg-open in a detached child and reports success even when there is none,
+// so a missing opener is looked for first and reported as a failure.
+bool HasUrlOpener() {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && ::access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+    return false;
+}
+#else
+bool HasUrlOpener() { return true; }
+#endif
+
+}  // namespace
 
 struct WindowModule::Impl {
     std::map<SDL_FingerID, int> fingers;  // SDL finger → our finger id
@@ -44,7 +67,8 @@ WindowModule::WindowModule(Window& window) : window_(window), impl_(new Impl) {
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
             if (SDL_Sensor* s = SDL_SensorOpen(i)) impl_->sensors.push_back(s);
     // Controllers already plugged in arrive as device-added events at the first poll.
-    Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Application::SetUrlOpener(
+        [](const std::string& url) { return HasUrlOpener() && SDL_OpenURL(url.c_str()) == 0; });
     PushScreenSize();
 }
 
