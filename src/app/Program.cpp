@@ -19,8 +19,10 @@ namespace app {
 
 namespace {
 
-// The headless demo without --frames runs this long (boot and the first scene).
+// `--headless` without --frames runs this long (boot and the menu).
 constexpr long long kDemoFrames = 600;
+// Without a display the game shows itself off headless: the autopilot drives these levels.
+constexpr int kDemoLevels = 3;
 
 bool HasDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -76,15 +78,17 @@ int RunWindowed(const ProgramOptions& o) {
     return runtime.Shutdown() ? 0 : 1;
 }
 
-// Plays every level in turn with the autopilot, each in a fresh game entering the level scene
-// directly, with the save in a scratch directory unless --data-dir names one; prints a table.
-int RunAutoplay(const ProgramOptions& o) {
+// Plays the first `count` levels (every level when negative) in turn with the autopilot, each in
+// a fresh game entering the level scene directly, with the save in a scratch directory unless
+// --data-dir names one; prints a table.
+int RunAutoplay(const ProgramOptions& o, int count = -1) {
     std::string error;
     std::vector<content::LevelEntry> levels;
     if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
         std::cerr << "truckyard: " << error << "\n";
         return 1;
     }
+    if (count >= 0 && static_cast<size_t>(count) < levels.size()) levels.resize(static_cast<size_t>(count));
     std::string scratch;
     if (o.dataDir.empty()) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "truckyard-autoplay-XXXXXX").string();
@@ -146,12 +150,13 @@ int RunProgram(int argc, char** argv) {
     if (o.autoplay) return RunAutoplay(o);
     if (o.headless) return RunHeadless(o);
     if (!HasDisplay()) {
-        std::cerr << "truckyard: no display found; running the headless demo instead "
-                     "(see README: scripts/screenshot shows the game under Xvfb)\n";
-        return RunHeadless(o);
+        std::cerr << "truckyard: no display found; running the headless demo instead: the autopilot "
+                     "drives the first " << kDemoLevels << " levels (see README: scripts/screenshot "
+                     "shows the game under Xvfb)\n";
+        return RunAutoplay(o, kDemoLevels);
     }
     int rc = RunWindowed(o);
-    return rc >= 0 ? rc : RunHeadless(o);
+    return rc >= 0 ? rc : RunAutoplay(o, kDemoLevels);
 }
 
 }  // namespace app
