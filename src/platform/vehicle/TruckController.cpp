@@ -248,6 +248,7 @@ void TruckController::ApplyControls(const VehicleInput& in, float dt) {
     steerDegrees_ = std::clamp(steerDegrees_, -limit, limit);
 
     bool braking = in.brake > 0.01f || in.handbrake;
+    const float coastBraking = engineRunning_ && in.throttle < 0.01f ? tuning_.engineBraking : 0.0f;
     float force = braking ? 0.0f : EngineForceAt(in.throttle, kmh);
     int driven = 0;
     for (int i = 0; i < n; ++i)
@@ -257,7 +258,7 @@ void TruckController::ApplyControls(const VehicleInput& in, float dt) {
         vehicle_->setSteeringValue(front ? glm::radians(steerDegrees_) : 0.0f, i);
         vehicle_->applyEngineForce(front ? 0.0f : force / static_cast<float>(driven), i);
         // Bullet's brake is the most impulse a wheel may spend per step stopping its roll.
-        float brake = perWheel * (tuning_.rollingResistance +
+        float brake = perWheel * (tuning_.rollingResistance + coastBraking +
                                   tuning_.brakeDeceleration * Clamp01(in.brake));
         if (in.handbrake && !front) brake = std::max(brake, perWheel * tuning_.brakeDeceleration * 2.0f);
         vehicle_->setBrake(brake, i);

@@ -13,6 +13,9 @@ struct TruckTuning {
     float acceleration = 3.0f;     // m/s² from standstill on flat ground (engine force / mass)
     float brakeDeceleration = 8.0f;  // m/s² with the brake fully pressed
     float rollingResistance = 0.15f;  // m/s² of coasting deceleration
+    // m/s² more while the engine runs and the gas is released: a parking truck creeps to a stop
+    // within metres instead of rolling a hundred.
+    float engineBraking = 0.9f;
     // 0..1: lower centre of mass and less body roll as it rises.
     float stability = 0.5f;
     // 0..1: faster steering and a wider steering limit at speed as it rises.

@@ -65,6 +65,21 @@ TEST_F(Truck, BrakesToAStopAndStays) {
     EXPECT_NEAR(Pos().z, z, 0.02f);
 }
 
+// Released gas at parking speed: the running engine holds the truck back, so it creeps to a stop
+// within metres (at 20 km/h it used to roll a hundred).
+TEST_F(Truck, ReleasedGasCoastsToAStopWithinMetres) {
+    truck->codeInput.throttle = 1;
+    Simulate(2.0f);
+    const float kmh = truck->speedKmh();
+    ASSERT_GT(kmh, 15.0f);
+    truck->codeInput.throttle = 0;
+    const float z = Pos().z;
+    Simulate(8.0f);
+    EXPECT_NEAR(truck->speedKmh(), 0.0f, 0.5f);
+    EXPECT_LT(Pos().z - z, 30.0f) << "rolled on from " << kmh << " km/h";
+    EXPECT_GT(Pos().z - z, 3.0f) << "stopped as if braked";
+}
+
 TEST_F(Truck, ReversesInReverseGear) {
     truck->SetGear(ty::Gear::Reverse);
     truck->codeInput.throttle = 1;
