@@ -92,6 +92,9 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyNotified_ = false;  // OnDestroy delivered
+    bool inLive_ = false;           // listed for the per-frame passes
+    int order_ = 0;                 // ExecutionOrder(), read once at attachment
+    int typeSlot_ = -1;             // the engine's index of the dynamic type
     unsigned long long serial_ = 0;
 };
 

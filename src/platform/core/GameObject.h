@@ -36,9 +36,10 @@ public:
     const Transform& transform() const { return transform_; }
 
     // activeSelf: the object's own flag. activeInHierarchy: it and every ancestor are active
-    // (and its scene is loaded).
+    // (and its scene is loaded). Kept up to date on every change that can affect it, since the
+    // frame loop and find-by-type read it constantly.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Scene& scene() const { return *scene_; }
@@ -80,6 +81,11 @@ public:
     void Attach(std::unique_ptr<Component> c);
     void RemoveDestroyedComponents();
     void SetSceneForMove(Scene& s) { scene_ = &s; }
+    // Recomputes activeInHierarchy for this object and, where it changed, its descendants.
+    void RefreshActive();
+    // Position in its scene's object list (increases along the list).
+    unsigned long long sceneOrder() const { return sceneOrder_; }
+    void SetSceneOrder(unsigned long long o) { sceneOrder_ = o; }
 
 private:
     static bool IsDead(const Component& c);
@@ -90,6 +96,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_;
+    unsigned long long sceneOrder_ = 0;
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
