@@ -219,9 +219,8 @@ void Engine::Internals::PurgeDeadFromRegistry() {
 void Engine::OnComponentAttached(Component& c) {
     c.serial_ = NextSerial();
     c.order_ = c.ExecutionOrder();
-    auto [it, added] = in_->typeSlots.try_emplace(std::type_index(typeid(c)), static_cast<int>(in_->buckets.size()));
-    if (added) in_->buckets.push_back({&typeid(c), {}});
-    c.typeSlot_ = it->second;
+    c.typeSlot_ = detail::TypeSlotOf(typeid(c));
+    if (static_cast<size_t>(c.typeSlot_) >= in_->buckets.size()) in_->buckets.resize(static_cast<size_t>(c.typeSlot_) + 1);
     GameObject& go = c.gameObject();
     if (go.activeInHierarchy()) in_->Register(c);
     if (go.IsDestroyRequested()) {

@@ -99,7 +99,7 @@ public:
     T* FindObjectOfType() const {
         std::vector<Component*> found;
         CollectActiveOfType(QuerySlot<T>(), &MatchesType<T>, true, found);
-        return found.empty() ? nullptr : CastFound<T>(found.front());
+        return found.empty() ? nullptr : detail::CastKnown<T>(found.front());
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
@@ -107,7 +107,7 @@ public:
         CollectActiveOfType(QuerySlot<T>(), &MatchesType<T>, false, found);
         std::vector<T*> out;
         out.reserve(found.size());
-        for (Component* c : found) out.push_back(CastFound<T>(c));
+        for (Component* c : found) out.push_back(detail::CastKnown<T>(c));
         return out;
     }
     // First object with this name in the loaded scenes; active ones are preferred.
@@ -144,13 +144,7 @@ private:
         return slot;
     }
     template <class T>
-    static bool MatchesType(Component* c) { return dynamic_cast<T*>(c) != nullptr; }
-    // Only called on components of a dynamic type known to match T.
-    template <class T>
-    static T* CastFound(Component* c) {
-        if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
-        else return dynamic_cast<T*>(c);
-    }
+    static bool MatchesType(Component* c) { return GameObject::ComponentAs<T>(*c) != nullptr; }
     void CollectActiveOfType(size_t slot, bool (*matches)(Component*), bool firstOnly,
                              std::vector<Component*>& out) const;
 

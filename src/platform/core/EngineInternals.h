@@ -59,11 +59,9 @@ struct Engine::Internals {
     // Find-by-type registry: per dynamic type, the components of active objects, sorted by
     // FindBefore. Queries for a type T merge the buckets of the dynamic types that match T.
     struct TypeBucket {
-        const std::type_info* type = nullptr;
         std::vector<Component*> active;
     };
-    std::unordered_map<std::type_index, int> typeSlots;
-    std::vector<TypeBucket> buckets;
+    std::vector<TypeBucket> buckets;  // by Component::typeSlot()
     struct QueryCache {
         std::vector<int> matching;   // dynamic types known to match
         std::vector<int> undecided;  // dynamic types not tested yet (no instance seen)

@@ -59,16 +59,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !IsDead(*c)) return p;
+            if (auto* p = ComponentAs<T>(*c); p && !IsDead(*c)) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !IsDead(*c)) out.push_back(p);
+            if (auto* p = ComponentAs<T>(*c); p && !IsDead(*c)) out.push_back(p);
         return out;
     }
+    // dynamic_cast<T*>, answered from a per-T table of the dynamic types seen (defined in
+    // Component.h): lookups by type run every frame, and dynamic_cast compares type names.
+    template <class T>
+    static T* ComponentAs(Component& c);
     // Searches this object and its descendants (depth first, sibling order).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
