@@ -98,7 +98,7 @@ private:
     bool destroyNotified_ = false;  // OnDestroy delivered
     bool inLive_ = false;           // listed for the per-frame passes
     int order_ = 0;                 // ExecutionOrder(), read once at attachment
-    int typeSlot_ = -1;             // the engine's index of the dynamic type
+    int typeSlot_ = -1;             // see typeSlot()
     unsigned long long serial_ = 0;
 };
 
