@@ -1,5 +1,8 @@
 #include "platform/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "platform/core/Engine.h"
 #include "platform/core/EngineInternals.h"
 #include "platform/core/Log.h"
@@ -65,6 +68,13 @@ void Component::StopRoutine(const RoutineHandle& h) {
 void Component::StopAllRoutines() {
     if (owner_) owner_->scene().engine().internals().scheduler.StopOwnedBy(this);
 }
+
+namespace detail {
+int TypeSlotOf(const std::type_info& t) {
+    static std::unordered_map<std::type_index, int> slots;
+    return slots.try_emplace(std::type_index(t), static_cast<int>(slots.size())).first->second;
+}
+}  // namespace detail
 
 void Destroy(GameObject& go) { go.scene().engine().RequestDestroy(go); }
 void Destroy(Component& c) { c.gameObject().scene().engine().RequestDestroy(c); }

@@ -20,6 +20,8 @@
 // the component class and the callback; the frame goes on.
 #include <functional>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -82,6 +84,8 @@ public:
     // Engine internals.
     void AttachTo(GameObject& owner) { owner_ = &owner; }
     unsigned long long creationSerial() const { return serial_; }
+    // Dense index of the component's dynamic type, the same in every engine; -1 until attached.
+    int typeSlot() const { return typeSlot_; }
 
 private:
     friend class Engine;
@@ -92,8 +96,35 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroyNotified_ = false;  // OnDestroy delivered
+    bool inLive_ = false;           // listed for the per-frame passes
+    int order_ = 0;                 // ExecutionOrder(), read once at attachment
+    int typeSlot_ = -1;             // see typeSlot()
     unsigned long long serial_ = 0;
 };
+
+namespace detail {
+// Dense index of a dynamic type (main thread only, like everything touching components).
+int TypeSlotOf(const std::type_info& t);
+
+// T* from a component whose dynamic type is known to convert to T.
+template <class T>
+T* CastKnown(Component* c) {
+    if constexpr (requires { static_cast<T*>(c); }) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
+// The answer of dynamic_cast depends only on the dynamic type, so it is learnt once per type.
+template <class T>
+T* GameObject::ComponentAs(Component& c) {
+    static std::vector<signed char> known;  // by type slot: -1 not seen yet, 0 no, 1 yes
+    const int slot = c.typeSlot();
+    if (slot < 0) return dynamic_cast<T*>(&c);
+    const auto i = static_cast<size_t>(slot);
+    if (i >= known.size()) known.resize(i + 1, -1);
+    if (known[i] < 0) known[i] = dynamic_cast<T*>(&c) != nullptr;
+    return known[i] ? detail::CastKnown<T>(&c) : nullptr;
+}
 
 // Object helpers in the Unity style.
 void Destroy(GameObject& go);

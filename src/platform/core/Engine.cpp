@@ -6,8 +6,13 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/core/Application.h"
@@ -110,6 +115,7 @@ void Engine::Internals::Awaken(Component& c) {
     }
     if (c.enabled_ && !c.enabledNotified_ && !c.destroyRequested_ && c.owner_->activeInHierarchy()) {
         c.enabledNotified_ = true;
+        ListLive(c);
         Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     }
 }
@@ -117,6 +123,7 @@ void Engine::Internals::Awaken(Component& c) {
 void Engine::Internals::Disable(Component& c) {
     if (!c.enabledNotified_) return;
     c.enabledNotified_ = false;
+    if (c.inLive_) ++liveStale;
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -132,23 +139,90 @@ void Engine::Internals::AwakenObjects(const std::vector<GameObject*>& objects) {
     }
 }
 
-void Engine::Internals::MergeAdded() {
-    if (added.empty()) return;
-    auto before = [](const Component* a, const Component* b) {
-        int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-        return oa != ob ? oa < ob : a->creationSerial() < b->creationSerial();
+bool Engine::Internals::LiveBefore(const Component* a, const Component* b) {
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->serial_ < b->serial_;
+}
+
+void Engine::Internals::BeginPass() {
+    if (liveStale) CompactLive();
+    if (!livePending.empty()) {
+        std::sort(livePending.begin(), livePending.end(), LiveBefore);
+        const size_t mid = live.size();
+        live.insert(live.end(), livePending.begin(), livePending.end());
+        livePending.clear();
+        if (mid && LiveBefore(live[mid], live[mid - 1]))
+            std::inplace_merge(live.begin(), live.begin() + static_cast<long>(mid), live.end(), LiveBefore);
+    }
+    inPass = true;
+    passCursor = 0;
+    passSerial = engine.serial_;
+}
+
+void Engine::Internals::ListLive(Component& c) {
+    if (!c.started_) startPending = true;
+    if (c.inLive_) {  // disabled earlier and still listed
+        if (liveStale) --liveStale;
+        return;
+    }
+    c.inLive_ = true;
+    if (!inPass || c.serial_ > passSerial) {
+        livePending.push_back(&c);
+        return;
+    }
+    auto it = std::upper_bound(live.begin(), live.end(), &c, LiveBefore);
+    const size_t pos = static_cast<size_t>(it - live.begin());
+    live.insert(it, &c);
+    if (pos <= passCursor) ++passCursor;  // keeps the running component's place
+}
+
+void Engine::Internals::CompactLive() {
+    auto gone = [](Component* c) {
+        if (!c->destroyRequested_ && c->enabledNotified_) return false;
+        c->inLive_ = false;
+        return true;
     };
-    std::sort(added.begin(), added.end(), before);
-    size_t mid = components.size();
-    components.insert(components.end(), added.begin(), added.end());
-    added.clear();
-    std::inplace_merge(components.begin(), components.begin() + static_cast<long>(mid), components.end(), before);
+    std::erase_if(live, gone);
+    std::erase_if(livePending, gone);
+    liveStale = 0;
+}
+
+bool Engine::Internals::FindBefore(const Component* a, const Component* b) const {
+    const GameObject& ga = *a->owner_;
+    const GameObject& gb = *b->owner_;
+    if (&ga == &gb) return a->serial_ < b->serial_;
+    const bool pa = &ga.scene() == persistent.get(), pb = &gb.scene() == persistent.get();
+    if (pa != pb) return pa;
+    return ga.sceneOrder() < gb.sceneOrder();
+}
+
+void Engine::Internals::Register(Component& c) {
+    auto& v = buckets[static_cast<size_t>(c.typeSlot_)].active;
+    auto before = [this](const Component* a, const Component* b) { return FindBefore(a, b); };
+    if (v.empty() || before(v.back(), &c)) {
+        v.push_back(&c);
+        return;
+    }
+    v.insert(std::upper_bound(v.begin(), v.end(), &c, before), &c);
+}
+
+void Engine::Internals::Unregister(Component& c) {
+    auto& v = buckets[static_cast<size_t>(c.typeSlot_)].active;
+    auto before = [this](const Component* a, const Component* b) { return FindBefore(a, b); };
+    auto it = std::lower_bound(v.begin(), v.end(), &c, before);
+    if (it != v.end() && *it == &c) v.erase(it);
+}
+
+void Engine::Internals::PurgeDeadFromRegistry() {
+    for (auto& b : buckets) std::erase_if(b.active, [](Component* c) { return c->IsDestroyRequested(); });
 }
 
 void Engine::OnComponentAttached(Component& c) {
     c.serial_ = NextSerial();
-    in_->added.push_back(&c);
+    c.order_ = c.ExecutionOrder();
+    c.typeSlot_ = detail::TypeSlotOf(typeid(c));
+    if (static_cast<size_t>(c.typeSlot_) >= in_->buckets.size()) in_->buckets.resize(static_cast<size_t>(c.typeSlot_) + 1);
     GameObject& go = c.gameObject();
+    if (go.activeInHierarchy()) in_->Register(c);
     if (go.IsDestroyRequested()) {
         c.destroyRequested_ = true;  // freed with its object
         return;
@@ -181,28 +255,31 @@ void Engine::Frame(float unscaledDt) {
     in.smoothDeltaTime = in.frameCount == 1 ? in.deltaTime : in.smoothDeltaTime + 0.2f * (in.deltaTime - in.smoothDeltaTime);
 
     auto perFrame = [&](const char* name, void (Component::*cb)()) {
-        in.MergeAdded();
-        // Components attached during the pass land in `added`: this vector does not change.
-        const size_t n = in.components.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = in.components[i];
+        in.BeginPass();
+        for (; in.passCursor < in.live.size(); ++in.passCursor) {
+            Component* c = in.live[in.passCursor];
             if (!c->started_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
             Guarded(*c, name, [&] { (c->*cb)(); });
         }
+        in.EndPass();
     };
 
     // 1. input
     for (auto& m : modules_) GuardedModule(*m, "PollInput", [&] { m->PollInput(); });
     MainThreadQueue::Drain();
 
-    // 2. start
-    in.MergeAdded();
-    for (size_t i = 0, n = in.components.size(); i < n; ++i) {
-        Component* c = in.components[i];
-        if (c->started_ || !c->awoken_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy())
-            continue;
-        c->started_ = true;
-        Guarded(*c, "Start", [&] { c->Start(); });
+    // 2. start (only when some component was enabled without having started)
+    if (in.startPending) {
+        in.startPending = false;
+        in.BeginPass();
+        for (; in.passCursor < in.live.size(); ++in.passCursor) {
+            Component* c = in.live[in.passCursor];
+            if (c->started_ || !c->awoken_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy())
+                continue;
+            c->started_ = true;
+            Guarded(*c, "Start", [&] { c->Start(); });
+        }
+        in.EndPass();
     }
 
     // 3. fixed steps
@@ -248,6 +325,13 @@ void Engine::Frame(float unscaledDt) {
         for (auto& m : modules_) GuardedModule(*m, "Draw", [&] { m->Draw(); });
 
     in.inFrame = false;
+#ifndef NDEBUG
+    // Debug builds prove the caches after every frame: a stale one silently skips callbacks.
+    if (const std::string bad = CheckConsistency(); !bad.empty()) {
+        std::fprintf(stderr, "Engine.Frame: inconsistent engine state:\n%s", bad.c_str());
+        std::abort();
+    }
+#endif
 }
 
 void Engine::Simulate(float seconds, float frameDt) {
@@ -323,9 +407,8 @@ void Engine::Internals::FlushDestroyed() {
     }
 
     scheduler.PurgeDestroyed();
-    auto dead = [](Component* c) { return c->IsDestroyRequested(); };
-    std::erase_if(components, dead);
-    std::erase_if(added, dead);
+    CompactLive();
+    PurgeDeadFromRegistry();
     std::erase_if(keepOnCommit, [](GameObject* g) { return g->IsDestroyRequested(); });
     for (GameObject* g : trimmed)
         if (!g->IsDestroyRequested()) g->RemoveDestroyedComponents();
@@ -353,8 +436,11 @@ void Engine::Internals::FreeEverything() {
         FlushDestroyed();
     }
     scheduler.StopAll();
-    components.clear();
-    added.clear();
+    for (Component* c : live) c->inLive_ = false;
+    for (Component* c : livePending) c->inLive_ = false;
+    live.clear();
+    livePending.clear();
+    for (auto& b : buckets) b.active.clear();
 }
 
 // --- [scenes] ---
@@ -428,8 +514,8 @@ void Engine::Internals::Commit(PendingLoad& load) {
             }
         }
         destroyObjects.clear();
-        std::erase_if(components, [](Component* c) { return c->IsDestroyRequested(); });
-        std::erase_if(added, [](Component* c) { return c->IsDestroyRequested(); });
+        CompactLive();
+        PurgeDeadFromRegistry();
         scheduler.PurgeDestroyed();
     }
     active->SetLoaded(false);
@@ -461,13 +547,61 @@ void Engine::MoveToScene(GameObject& go, Scene& target) {
     std::vector<GameObject*> order;  // creation order within the source scene
     for (auto& o : source.objects())
         if (set.count(o.get())) order.push_back(o.get());
+    // Registry keys follow the scene: take the subtree out and put it back once moved.
+    for (GameObject* o : sub)
+        if (o->activeInHierarchy_) {
+            for (auto& c : o->components_) in_->Unregister(*c);
+            o->activeInHierarchy_ = false;
+        }
     for (GameObject* o : order)
         if (auto owned = source.Extract(*o)) target.Adopt(std::move(owned));
+    go.RefreshActive();
 }
 
 std::vector<Scene*> Engine::LoadedScenes() const { return {in_->persistent.get(), in_->active.get()}; }
 
 // --- [lookup] ---
+
+size_t Engine::NewQuerySlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Engine::CollectActiveOfType(size_t slot, bool (*matches)(Component*), bool firstOnly,
+                                 std::vector<Component*>& out) const {
+    Internals& in = *in_;
+    if (in.queries.size() <= slot) in.queries.resize(slot + 1);
+    Internals::QueryCache& q = in.queries[slot];
+    for (; q.seen < in.buckets.size(); ++q.seen) q.undecided.push_back(static_cast<int>(q.seen));
+    // Whether a dynamic type matches is learnt from any one of its instances.
+    if (!q.undecided.empty())
+        std::erase_if(q.undecided, [&](int t) {
+            const auto& v = in.buckets[static_cast<size_t>(t)].active;
+            if (v.empty()) return false;
+            if (matches(v.front())) q.matching.push_back(t);
+            return true;
+        });
+    auto found = [](const Component* c) { return !c->IsDestroyRequested() && !c->gameObject().IsDestroyRequested(); };
+    auto before = [&in](const Component* a, const Component* b) { return in.FindBefore(a, b); };
+    if (firstOnly) {
+        Component* best = nullptr;
+        for (int t : q.matching)
+            for (Component* c : in.buckets[static_cast<size_t>(t)].active)
+                if (found(c)) {
+                    if (!best || before(c, best)) best = c;
+                    break;
+                }
+        if (best) out.push_back(best);
+        return;
+    }
+    for (int t : q.matching) {
+        const size_t mid = out.size();
+        for (Component* c : in.buckets[static_cast<size_t>(t)].active)
+            if (found(c)) out.push_back(c);
+        if (mid && mid < out.size() && before(out[mid], out[mid - 1]))
+            std::inplace_merge(out.begin(), out.begin() + static_cast<long>(mid), out.end(), before);
+    }
+}
 
 GameObject* Engine::FindObjectByName(const std::string& name) const {
     GameObject* inactive = nullptr;
@@ -478,6 +612,72 @@ GameObject* Engine::FindObjectByName(const std::string& name) const {
             if (!inactive) inactive = go.get();
         }
     return inactive;
+}
+
+// --- [checks] ---
+
+std::string Engine::CheckConsistency() const {
+    const Internals& in = *in_;
+    std::ostringstream bad;
+    std::vector<const Scene*> scenes{in.persistent.get(), in.active.get()};
+    for (auto& l : in.loads)
+        if (l.staged) scenes.push_back(l.staged.get());
+
+    std::unordered_set<const Component*> existing;
+    for (const Scene* s : scenes)
+        for (auto& go : s->objects())
+            for (auto& c : go->components()) existing.insert(c.get());
+
+    std::unordered_map<const Component*, int> registered;
+    for (size_t t = 0; t < in.buckets.size(); ++t) {
+        const auto& v = in.buckets[t].active;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!existing.count(v[i])) {
+                bad << "find registry holds a component that is in no scene\n";
+                return bad.str();
+            }
+            ++registered[v[i]];
+            if (v[i]->typeSlot_ != static_cast<int>(t)) bad << v[i]->ClassName() << ": in the wrong type bucket\n";
+            if (i && !in.FindBefore(v[i - 1], v[i])) bad << v[i]->ClassName() << ": type bucket out of order\n";
+        }
+    }
+    std::unordered_set<const Component*> listed;
+    for (const auto* list : {&in.live, &in.livePending})
+        for (const Component* c : *list) {
+            if (!existing.count(c)) {
+                bad << "per-frame list holds a component that is in no scene\n";
+                return bad.str();
+            }
+            if (!listed.insert(c).second) bad << c->ClassName() << ": listed twice for the per-frame passes\n";
+        }
+    for (size_t i = 1; i < in.live.size(); ++i)
+        if (!Internals::LiveBefore(in.live[i - 1], in.live[i])) bad << "per-frame list out of order\n";
+
+    for (const Scene* s : scenes)
+        for (auto& go : s->objects()) {
+            bool computed = s->isLoaded();
+            for (const Transform* t = &go->transform(); t; t = t->parent())
+                if (!t->gameObject().activeSelf()) computed = false;
+            if (go->activeInHierarchy_ != computed)
+                bad << go->name() << ": cached activeInHierarchy " << go->activeInHierarchy_ << ", actual " << computed << "\n";
+            if (&go->scene() != s) bad << go->name() << ": listed in another scene than its own\n";
+            for (auto& up : go->components()) {
+                const Component* c = up.get();
+                if (c->destroyRequested_) continue;
+                const auto r = registered.find(c);
+                const int times = r == registered.end() ? 0 : r->second;
+                if (times != (go->activeInHierarchy_ ? 1 : 0))
+                    bad << c->ClassName() << " on " << go->name() << ": in the find registry " << times << " times\n";
+                if (c->inLive_ != (listed.count(c) > 0)) bad << c->ClassName() << " on " << go->name() << ": listing flag wrong\n";
+                if (c->enabledNotified_ && !c->inLive_)
+                    bad << c->ClassName() << " on " << go->name() << ": enabled but not listed for the per-frame passes\n";
+                if (c->awoken_ && c->enabled_ && go->activeInHierarchy_ && !c->enabledNotified_)
+                    bad << c->ClassName() << " on " << go->name() << ": active and enabled without OnEnable\n";
+                if (c->enabledNotified_ && !c->started_ && !in.startPending)
+                    bad << c->ClassName() << " on " << go->name() << ": waits for Start with no Start pass due\n";
+            }
+        }
+    return bad.str();
 }
 
 }  // namespace ty

@@ -92,22 +92,22 @@ public:
     // Every loaded scene: the persistent one first, then the active one.
     std::vector<Scene*> LoadedScenes() const;
 
-    // Active objects of every loaded scene, in scene then creation order.
+    // Active objects of every loaded scene, in scene then creation order (components of one
+    // object in their order). Served from a registry of the components of active objects, keyed
+    // by dynamic type, so the cost follows what is active and what matches.
     template <class T>
     T* FindObjectOfType() const {
-        for (Scene* s : LoadedScenes())
-            for (auto& go : s->objects())
-                if (go->activeInHierarchy() && !go->IsDestroyRequested())
-                    if (auto* c = go->GetComponent<T>()) return c;
-        return nullptr;
+        std::vector<Component*> found;
+        CollectActiveOfType(QuerySlot<T>(), &MatchesType<T>, true, found);
+        return found.empty() ? nullptr : detail::CastKnown<T>(found.front());
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
+        std::vector<Component*> found;
+        CollectActiveOfType(QuerySlot<T>(), &MatchesType<T>, false, found);
         std::vector<T*> out;
-        for (Scene* s : LoadedScenes())
-            for (auto& go : s->objects())
-                if (go->activeInHierarchy() && !go->IsDestroyRequested())
-                    for (T* c : go->GetComponents<T>()) out.push_back(c);
+        out.reserve(found.size());
+        for (Component* c : found) out.push_back(detail::CastKnown<T>(c));
         return out;
     }
     // First object with this name in the loaded scenes; active ones are preferred.
@@ -131,8 +131,23 @@ public:
     unsigned long long NextSerial() { return ++serial_; }
     struct Internals;
     Internals& internals() { return *in_; }
+    // Empty when the cached activity, the per-frame lists and the find-by-type registry agree
+    // with the scenes; otherwise what disagrees (checked after every frame in debug builds).
+    std::string CheckConsistency() const;
 
 private:
+    // Find-by-type: each queried type gets a slot caching which dynamic types match it.
+    static size_t NewQuerySlot();
+    template <class T>
+    static size_t QuerySlot() {
+        static const size_t slot = NewQuerySlot();
+        return slot;
+    }
+    template <class T>
+    static bool MatchesType(Component* c) { return GameObject::ComponentAs<T>(*c) != nullptr; }
+    void CollectActiveOfType(size_t slot, bool (*matches)(Component*), bool firstOnly,
+                             std::vector<Component*>& out) const;
+
     EngineConfig config_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::unique_ptr<Internals> in_;

@@ -3,6 +3,8 @@
 // scene loads, the timer queue. Shared by the core's .cpp files only.
 #include <deque>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -41,10 +43,31 @@ struct Engine::Internals {
     // Objects of a scene still being built that asked to be kept across loads.
     std::vector<GameObject*> keepOnCommit;
 
-    // Every component of every object, sorted by (execution order, creation serial); `added`
-    // holds the ones attached since the last sort.
-    std::vector<Component*> components;
-    std::vector<Component*> added;
+    // Components whose OnEnable was delivered (plus ones disabled since, until compacted),
+    // sorted by (execution order, creation serial): the per-frame passes walk only these, so
+    // inactive parts of a scene cost nothing. Additions outside a pass, and components created
+    // during one, wait in `livePending` for the next pass; an existing component enabled during
+    // a pass is inserted in place, so the pass still reaches it when it comes later in order.
+    std::vector<Component*> live;
+    std::vector<Component*> livePending;
+    size_t liveStale = 0;             // disabled entries still listed
+    bool inPass = false;
+    size_t passCursor = 0;            // index of the component whose callback is running
+    unsigned long long passSerial = 0;  // components created after this joined mid-pass
+    bool startPending = false;        // some listed component may still need Start
+
+    // Find-by-type registry: per dynamic type, the components of active objects, sorted by
+    // FindBefore. Queries for a type T merge the buckets of the dynamic types that match T.
+    struct TypeBucket {
+        std::vector<Component*> active;
+    };
+    std::vector<TypeBucket> buckets;  // by Component::typeSlot()
+    struct QueryCache {
+        std::vector<int> matching;   // dynamic types known to match
+        std::vector<int> undecided;  // dynamic types not tested yet (no instance seen)
+        size_t seen = 0;             // buckets considered so far
+    };
+    std::vector<QueryCache> queries;
 
     std::vector<GameObject*> destroyObjects;
     std::vector<Component*> destroyComponents;
@@ -54,7 +77,16 @@ struct Engine::Internals {
     // Lifecycle steps shared by activation, attachment and scene commit.
     void Awaken(Component& c);   // Awake once, then OnEnable when enabled
     void Disable(Component& c);  // OnDisable when OnEnable was delivered
-    void MergeAdded();
+    void BeginPass();
+    void EndPass() { inPass = false; }
+    void ListLive(Component& c);  // after OnEnable was delivered
+    void CompactLive();
+    void Register(Component& c);    // its object became active, or it was attached to one
+    void Unregister(Component& c);  // its object stopped being active
+    void PurgeDeadFromRegistry();
+    // Scene order: persistent scene first, then by position in the scene, then component order.
+    bool FindBefore(const Component* a, const Component* b) const;
+    static bool LiveBefore(const Component* a, const Component* b);
     void FlushDestroyed();
     void AwakenObjects(const std::vector<GameObject*>& objects);
     void ProgressLoads();

@@ -8,23 +8,29 @@
 namespace ty {
 
 GameObject::GameObject(std::string name, Scene& scene)
-    : name_(std::move(name)), scene_(&scene), transform_(*this) {}
+    : name_(std::move(name)), activeInHierarchy_(scene.isLoaded()), scene_(&scene), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
 bool GameObject::IsDead(const Component& c) { return c.IsDestroyRequested(); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return scene_->isLoaded();
+// A child's value follows its parent's, so an unchanged value leaves the subtree as it was.
+void GameObject::RefreshActive() {
+    const Transform* p = transform_.parent();
+    const bool now = activeSelf_ && (p ? p->gameObject().activeInHierarchy_ : scene_->isLoaded());
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    auto& in = scene_->engine().internals();
+    for (auto& c : components_) now ? in.Register(*c) : in.Unregister(*c);
+    for (Transform* k : transform_.children()) k->gameObject().RefreshActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
+    bool was = activeInHierarchy_;
     activeSelf_ = active;
-    if (activeInHierarchy() != was) scene_->engine().OnActiveChanged(*this);
+    RefreshActive();
+    if (activeInHierarchy_ != was) scene_->engine().OnActiveChanged(*this);
 }
 
 // Sends Awake/OnEnable (or OnDisable) to this object and the descendants whose own flag lets

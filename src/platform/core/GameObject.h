@@ -36,9 +36,10 @@ public:
     const Transform& transform() const { return transform_; }
 
     // activeSelf: the object's own flag. activeInHierarchy: it and every ancestor are active
-    // (and its scene is loaded).
+    // (and its scene is loaded). Kept up to date on every change that can affect it, since the
+    // frame loop and find-by-type read it constantly.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Scene& scene() const { return *scene_; }
@@ -58,16 +59,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !IsDead(*c)) return p;
+            if (auto* p = ComponentAs<T>(*c); p && !IsDead(*c)) return p;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* p = dynamic_cast<T*>(c.get()); p && !IsDead(*c)) out.push_back(p);
+            if (auto* p = ComponentAs<T>(*c); p && !IsDead(*c)) out.push_back(p);
         return out;
     }
+    // dynamic_cast<T*>, answered from a per-T table of the dynamic types seen (defined in
+    // Component.h): lookups by type run every frame, and dynamic_cast compares type names.
+    template <class T>
+    static T* ComponentAs(Component& c);
     // Searches this object and its descendants (depth first, sibling order).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -80,6 +85,11 @@ public:
     void Attach(std::unique_ptr<Component> c);
     void RemoveDestroyedComponents();
     void SetSceneForMove(Scene& s) { scene_ = &s; }
+    // Recomputes activeInHierarchy for this object and, where it changed, its descendants.
+    void RefreshActive();
+    // Position in its scene's object list (increases along the list).
+    unsigned long long sceneOrder() const { return sceneOrder_; }
+    void SetSceneOrder(unsigned long long o) { sceneOrder_ = o; }
 
 private:
     static bool IsDead(const Component& c);
@@ -90,6 +100,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_;
+    unsigned long long sceneOrder_ = 0;
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;

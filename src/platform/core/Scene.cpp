@@ -17,6 +17,7 @@ Scene::~Scene() = default;
 
 GameObject& Scene::CreateObject(std::string name) {
     objects_.push_back(std::make_unique<GameObject>(std::move(name), *this));
+    objects_.back()->SetSceneOrder(engine_.NextSerial());
     return *objects_.back();
 }
 
@@ -37,7 +38,15 @@ std::unique_ptr<GameObject> Scene::Extract(GameObject& go) {
 
 void Scene::Adopt(std::unique_ptr<GameObject> go) {
     go->SetSceneForMove(*this);
+    go->SetSceneOrder(engine_.NextSerial());
     objects_.push_back(std::move(go));
+}
+
+void Scene::SetLoaded(bool l) {
+    if (loaded_ == l) return;
+    loaded_ = l;
+    for (auto& go : objects_)
+        if (!go->transform().parent()) go->RefreshActive();
 }
 
 // Moves the doomed objects out first, so that destructors see a consistent scene.

@@ -39,7 +39,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
     // Engine internals.
-    void SetLoaded(bool l) { loaded_ = l; }
+    void SetLoaded(bool l);
     std::unique_ptr<GameObject> Extract(GameObject& go);
     void Adopt(std::unique_ptr<GameObject> go);
     void RemoveDestroyed();

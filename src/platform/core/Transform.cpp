@@ -152,6 +152,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0.0f ? ws[i] / ps[i] : ws[i];
     }
     MarkChanged();
+    owner_.RefreshActive();
     if (owner_.activeInHierarchy() != wasActive) owner_.scene().engine().OnActiveChanged(owner_);
 }
 
