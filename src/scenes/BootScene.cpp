@@ -13,11 +13,11 @@
 #include "platform/ui/Text.h"
 #include "progress/CashManager.h"
 #include "scenes/BootSplash.h"
-#include "scenes/menu/MenuWidgets.h"
+#include "scenes/ui/Widgets.h"
 
 namespace scenes {
 
-using namespace menu;
+using namespace ui;
 
 void BuildBootScene(ty::Scene& scene) {
     // Kept across loads: the coin service here; the ad components keep themselves.
@@ -38,9 +38,9 @@ void BuildBootScene(ty::Scene& scene) {
     Paint(splash, color::kNight);
 
     // A road stripe behind the name, like a parking bay line.
-    Box(splash, "Stripe", glm::vec2(0.0f, 40.0f), glm::vec2(1280.0f, 150.0f), glm::vec4(0.11f, 0.15f, 0.25f, 1.0f));
-    Box(splash, "StripeEdgeTop", glm::vec2(0.0f, 118.0f), glm::vec2(1280.0f, 6.0f), color::kAmber);
-    Box(splash, "StripeEdgeBottom", glm::vec2(0.0f, -38.0f), glm::vec2(1280.0f, 6.0f), color::kAmber);
+    Decal(splash, "Stripe", glm::vec2(0.0f, 40.0f), glm::vec2(1280.0f, 150.0f), glm::vec4(0.11f, 0.15f, 0.25f, 1.0f));
+    Decal(splash, "StripeEdgeTop", glm::vec2(0.0f, 118.0f), glm::vec2(1280.0f, 6.0f), color::kAmber);
+    Decal(splash, "StripeEdgeBottom", glm::vec2(0.0f, -38.0f), glm::vec2(1280.0f, 6.0f), color::kAmber);
     Label(splash, "Title", "TRUCKYARD", glm::vec2(0.0f, 48.0f), glm::vec2(900.0f, 130.0f), 110,
           color::kWhite, true);
     Label(splash, "Tagline", "Park it. Perfectly.", glm::vec2(0.0f, -90.0f), glm::vec2(700.0f, 50.0f),

@@ -18,13 +18,14 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/MobileControls.h"
 #include "scenes/level/LevelSceneLinks.h"
-#include "scenes/level/LevelUi.h"
+#include "scenes/ui/Widgets.h"
 
 namespace scenes::level {
 
 namespace {
 
-using namespace palette;
+using namespace ui;
+using namespace ui::color;
 using glm::vec2;
 using glm::vec4;
 
@@ -61,11 +62,11 @@ ty::GameObject& Screen(ty::GameObject& canvas, const std::string& name, const st
                        vec2 cardSize, ty::Ref<ty::GameObject>& field) {
     ty::GameObject& panel = Fill(canvas, name);
     auto& dim = panel.AddComponent<ty::Image>();
-    dim.color = kDim;
+    dim.color = kShade;
     panel.SetActive(false);
     field = &panel;
     // Set a little low, so the message box above stays readable over the card.
-    ty::Image& card = Box(panel, name + "Card", anchor::kCentre, {0.0f, -40.0f}, cardSize, kCard,
+    ty::Image& card = Box(panel, name + "Card", anchor::kCentre, {0.0f, -40.0f}, cardSize, kHudCard,
                           RoundedSprite("card", 30.0f));
     Box(card.gameObject(), name + "Stripe", anchor::kTop, {0.0f, 0.0f}, {cardSize.x, 12.0f}, titleColor,
         RoundedSprite("stripe", 6.0f))
@@ -89,7 +90,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                             42, kAccent);
 
     // 1: three life icons.
-    ty::GameObject& lives = Group(hud, "Lives", anchor::kTopLeft, {120.0f, -26.0f}, {190.0f, 60.0f});
+    ty::GameObject& lives = Pinned(hud, "Lives", anchor::kTopLeft, {120.0f, -26.0f}, {190.0f, 60.0f});
     for (int i = 0; i < 3; ++i) {
         ty::Image& life = Box(lives, "lifeCoutnTruck" + std::to_string(i), anchor::kLeft, {6.0f + 62.0f * i, 0.0f},
                               {52.0f, 52.0f}, kStop, CircleSprite("life"));
@@ -122,7 +123,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     zoomFill.raycastTarget = false;
     zoom.fillRect = &ty::RectTransform::Of(zoomFill.gameObject());
     ty::GameObject& zoomHandleArea = Fill(zoomTrack.gameObject(), "HandleArea");
-    ty::Image& zoomHandle = Box(zoomHandleArea, "Handle", anchor::kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, kText,
+    ty::Image& zoomHandle = Box(zoomHandleArea, "Handle", anchor::kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, kWhite,
                                 CircleSprite("knob"));
     zoom.handleRect = &ty::RectTransform::Of(zoomHandle.gameObject());
     zoom.SetMinValue(35.0f);
@@ -136,7 +137,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     gm.camFarViewSlider = &zoom;
 
     // 5: control schemes with their highlights.
-    ty::GameObject& schemes = Group(hud, "ControlSchemes", anchor::kTopRight, {-124.0f, -26.0f}, {330.0f, 74.0f});
+    ty::GameObject& schemes = Pinned(hud, "ControlSchemes", anchor::kTopRight, {-124.0f, -26.0f}, {330.0f, 74.0f});
     const char* schemeNames[] = {"BUTTONS", "TILT", "WHEEL"};
     for (int i = 0; i < 3; ++i) {
         ty::Button& b = PushButton(schemes, "ControlButton" + std::to_string(i), anchor::kLeft,
@@ -167,7 +168,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     ty::GameObject& gearArea = Fill(gearTrack.gameObject(), "HandleArea");
     gm.gearForward = RoundedSprite("gearForward", 20.0f, kGo);
     gm.gearBackward = RoundedSprite("gearBackward", 20.0f, kAccent);
-    ty::Image& handle = Box(gearArea, "handle", anchor::kCentre, {0.0f, 0.0f}, {-8.0f, -8.0f}, kText, gm.gearForward);
+    ty::Image& handle = Box(gearArea, "handle", anchor::kCentre, {0.0f, 0.0f}, {-8.0f, -8.0f}, kWhite, gm.gearForward);
     Label(handle.gameObject(), "HandleGrip", anchor::kCentre, {0.0f, 0.0f}, {80.0f, 40.0f}, "=", 34, kTextDark);
     auto& handleRect = ty::RectTransform::Of(handle.gameObject());
     handleRect.anchorMin.x = 0.0f;  // the scrollbar places it along y; it spans the track's width
@@ -178,7 +179,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     gm.handle = &handle.gameObject();
 
     // 7: steering buttons (scheme 0).
-    ty::GameObject& buttonsRoot = Group(hud, "SteerButtons", anchor::kBottomLeft, {30.0f, 30.0f}, {330.0f, 160.0f});
+    ty::GameObject& buttonsRoot = Pinned(hud, "SteerButtons", anchor::kBottomLeft, {30.0f, 30.0f}, {330.0f, 160.0f});
     controls.steerLeftButton = &Pedal(buttonsRoot, "SteerLeft", anchor::kBottomLeft, {0.0f, 0.0f}, {150.0f, 150.0f},
                                       kHudBack, "<");
     controls.steerRightButton = &Pedal(buttonsRoot, "SteerRight", anchor::kBottomLeft, {170.0f, 0.0f},
@@ -186,12 +187,12 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     controls.buttonsRoot = &buttonsRoot;
 
     // 8: steering wheel (scheme 2).
-    ty::GameObject& wheelRoot = Group(hud, "SteeringWheel", anchor::kBottomLeft, {36.0f, 30.0f}, {250.0f, 250.0f});
+    ty::GameObject& wheelRoot = Pinned(hud, "SteeringWheel", anchor::kBottomLeft, {36.0f, 30.0f}, {250.0f, 250.0f});
     ty::Image& rim = Box(wheelRoot, "WheelRim", anchor::kCentre, {0.0f, 0.0f}, {250.0f, 250.0f}, kNeutral,
                          CircleSprite("rim"));
     Box(rim.gameObject(), "WheelHub", anchor::kCentre, {0.0f, 0.0f}, {170.0f, 170.0f}, kHudBack, CircleSprite("hub"))
         .raycastTarget = false;
-    ty::GameObject& spokes = Group(rim.gameObject(), "WheelSpokes", anchor::kCentre, {0.0f, 0.0f}, {250.0f, 250.0f});
+    ty::GameObject& spokes = Pinned(rim.gameObject(), "WheelSpokes", anchor::kCentre, {0.0f, 0.0f}, {250.0f, 250.0f});
     Box(spokes, "SpokeBar", anchor::kCentre, {0.0f, 0.0f}, {236.0f, 24.0f}, kNeutral, RoundedSprite("spoke", 10.0f))
         .raycastTarget = false;
     Box(spokes, "SpokeDown", anchor::kCentre, {0.0f, -60.0f}, {24.0f, 110.0f}, kNeutral, RoundedSprite("spoke", 10.0f))
@@ -212,7 +213,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     gm.start_sprite = RoundedSprite("start_sprite", 55.0f, kGo);
     gm.off_sprite = RoundedSprite("off_sprite", 55.0f, kStop);
     ty::Image& engineImage = Box(hud, "start_OffButton", anchor::kBottomRight, {-332.0f, 30.0f}, {116.0f, 116.0f},
-                                 kText, gm.IsEngineRunning ? gm.start_sprite : gm.off_sprite);
+                                 kWhite, gm.IsEngineRunning ? gm.start_sprite : gm.off_sprite);
     auto& engineButton = engineImage.gameObject().AddComponent<ty::Button>();
     Label(engineImage.gameObject(), "EngineCaption", anchor::kCentre, {0.0f, 10.0f}, {100.0f, 36.0f}, "ENGINE", 20);
     Label(engineImage.gameObject(), "EngineHint", anchor::kCentre, {0.0f, -20.0f}, {100.0f, 28.0f}, "START/STOP", 14,
@@ -314,7 +315,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
     gm.nextButton = &next.gameObject();
 
     // Message box, above the screens so a warning stays readable over the fail screen.
-    ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -92.0f}, {760.0f, 80.0f}, kCard,
+    ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -92.0f}, {760.0f, 80.0f}, kHudCard,
                          RoundedSprite("message", 24.0f));
     box.raycastTarget = false;
     Box(box.gameObject(), "MessageEdge", anchor::kLeft, {0.0f, 0.0f}, {14.0f, 80.0f}, kAccent,

@@ -16,13 +16,28 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/LevelManager.h"
-#include "scenes/menu/MenuWidgets.h"
+#include "scenes/ui/Widgets.h"
 
 namespace scenes::menu {
 
 namespace {
 
-constexpr int kLeft = 3;  // TextAnchor::MiddleLeft
+using namespace ui;
+
+constexpr ty::TextAnchor kLeft = ty::TextAnchor::MiddleLeft;
+
+// The coin pill of a top bar: a coin disc and the balance label (returned).
+ty::Text& CoinPill(ty::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position) {
+    ty::GameObject& pill = Element(parent, name, anchor, anchor, position, glm::vec2(220.0f, 60.0f));
+    Paint(pill, glm::vec4(0.0f, 0.0f, 0.0f, 0.45f), 30.0f).raycastTarget = false;
+    ty::GameObject& coin = Element(pill, "Coin", glm::vec2(0.0f, 0.5f), glm::vec2(0.0f, 0.5f),
+                                   glm::vec2(32.0f, 0.0f), glm::vec2(46.0f));
+    Paint(coin, color::kAmber, -1.0f).raycastTarget = false;
+    Decal(coin, "Inner", glm::vec2(0.0f), glm::vec2(30.0f), glm::vec4(1.0f, 0.84f, 0.35f, 1.0f), -1.0f);
+    Label(coin, "Mark", "$", glm::vec2(0.0f, 1.0f), glm::vec2(30.0f), 24, glm::vec4(0.72f, 0.45f, 0.0f, 1.0f), true);
+    return Label(pill, "coinsamount", "0", glm::vec2(28.0f, 0.0f), glm::vec2(140.0f, 50.0f), 30, color::kWhite, true,
+                 kLeft);
+}
 
 // A bar across the top of a screen: back button (optional), title, coin pill (optional).
 struct TopBar {
@@ -52,7 +67,7 @@ ty::Button& CloseButton(ty::GameObject& dialog, const std::string& name) {
                                      glm::vec2(-46.0f, 0.0f), glm::vec2(60.0f));
     ty::Button& b = MakeButton(holder, name, "\u2715", glm::vec2(0.0f), glm::vec2(60.0f), color::kRed,
                                color::kWhite, 30);
-    b.gameObject().GetComponent<ty::Image>()->sprite = Circle();
+    b.gameObject().GetComponent<ty::Image>()->sprite = CircleSprite("circle");
     return b;
 }
 
@@ -126,7 +141,7 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
               glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), true);
         Label(b.gameObject(), "OfferValue", o.value, glm::vec2(0.0f, 10.0f), glm::vec2(230.0f, 54.0f),
               o.option == 0 ? 50 : 32, color::kWhite, true);
-        Box(b.gameObject(), "Rule", glm::vec2(0.0f, -28.0f), glm::vec2(200.0f, 3.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+        Decal(b.gameObject(), "Rule", glm::vec2(0.0f, -28.0f), glm::vec2(200.0f, 3.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
         Bind(b, menu, "watch_Rewarded_video", o.option);
     }
 }
@@ -158,17 +173,17 @@ void BuildGaragePanel(ty::GameObject& canvas, const MenuComponents& c) {
     Paint(card, glm::vec4(0.05f, 0.07f, 0.13f, 0.86f), 26.0f).raycastTarget = false;
     garage.truckName = &Label(card, "truckName", "", glm::vec2(0.0f, 160.0f), glm::vec2(380.0f, 60.0f), 40,
                               color::kWhite, true);
-    Box(card, "Rule", glm::vec2(0.0f, 122.0f), glm::vec2(360.0f, 3.0f), color::kAmber);
+    Decal(card, "Rule", glm::vec2(0.0f, 122.0f), glm::vec2(360.0f, 3.0f), color::kAmber);
     garage.speed = &StatRow(card, "SPEED", "speed", 80.0f, color::kAmber);
     garage.acceleration = &StatRow(card, "ACCEL", "acceleration", 30.0f, color::kTeal);
     garage.controle = &StatRow(card, "CONTROL", "controle", -20.0f, color::kGreen);
     garage.stability = &StatRow(card, "STABILITY", "stability", -70.0f, glm::vec4(0.55f, 0.36f, 0.85f, 1.0f));
 
-    Box(card, "PriceBack", glm::vec2(0.0f, -150.0f), glm::vec2(360.0f, 74.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 20.0f);
+    Decal(card, "PriceBack", glm::vec2(0.0f, -150.0f), glm::vec2(360.0f, 74.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.08f), 20.0f);
     Label(card, "PriceLabel", "PRICE", glm::vec2(-110.0f, -150.0f), glm::vec2(120.0f, 40.0f), 22,
           glm::vec4(0.78f, 0.82f, 0.90f, 1.0f), true, kLeft);
-    ty::Image& coin = Box(card, "PriceCoin", glm::vec2(30.0f, -150.0f), glm::vec2(40.0f), color::kAmber, -1.0f);
-    Box(coin.gameObject(), "Inner", glm::vec2(0.0f), glm::vec2(26.0f), glm::vec4(1.0f, 0.84f, 0.35f, 1.0f), -1.0f);
+    ty::Image& coin = Decal(card, "PriceCoin", glm::vec2(30.0f, -150.0f), glm::vec2(40.0f), color::kAmber, -1.0f);
+    Decal(coin.gameObject(), "Inner", glm::vec2(0.0f), glm::vec2(26.0f), glm::vec4(1.0f, 0.84f, 0.35f, 1.0f), -1.0f);
     garage.price = &Label(card, "price", "0", glm::vec2(130.0f, -150.0f), glm::vec2(140.0f, 50.0f), 38, color::kAmber,
                           true, kLeft);
 
@@ -203,7 +218,7 @@ void BuildModePanel(ty::GameObject& canvas, const MenuComponents& c, int levelCo
     captionRt.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f, 0.0f));
     captionRt.anchoredPosition = glm::vec2(0.0f, 60.0f);
     captionRt.sizeDelta = glm::vec2(-40.0f, 70.0f);
-    Box(career.gameObject(), "Band", glm::vec2(0.0f, 60.0f), glm::vec2(520.0f, 150.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.12f));
+    Decal(career.gameObject(), "Band", glm::vec2(0.0f, 60.0f), glm::vec2(520.0f, 150.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.12f));
     Label(career.gameObject(), "ModeName", "CAREER", glm::vec2(0.0f, 85.0f), glm::vec2(460.0f, 80.0f), 70,
           color::kInk, true);
     Label(career.gameObject(), "ModeInfo", std::to_string(levelCount) + " levels of tight parking",
@@ -216,11 +231,10 @@ void Padlock(ty::GameObject& parent, float size) {
     ty::GameObject& shackle = Element(parent, "Shackle", glm::vec2(0.0f, size * 0.18f), glm::vec2(size * 0.5f, size * 0.56f));
     ty::Image& s = Paint(shackle, glm::vec4(0.80f, 0.84f, 0.92f, 1.0f));
     s.raycastTarget = false;
-    s.sprite = ty::Sprite::Create("outline", "shape:outline", glm::vec2(0.0f));
-    s.sprite->border = glm::vec4(size * 0.25f, size * 0.09f, 0.0f, 0.0f);
-    Box(parent, "Body", glm::vec2(0.0f, -size * 0.12f), glm::vec2(size * 0.7f, size * 0.5f),
+    s.sprite = OutlineSprite("outline", size * 0.25f, size * 0.09f);
+    Decal(parent, "Body", glm::vec2(0.0f, -size * 0.12f), glm::vec2(size * 0.7f, size * 0.5f),
         glm::vec4(0.80f, 0.84f, 0.92f, 1.0f), size * 0.1f);
-    Box(parent, "Keyhole", glm::vec2(0.0f, -size * 0.12f), glm::vec2(size * 0.12f), color::kSlate, -1.0f);
+    Decal(parent, "Keyhole", glm::vec2(0.0f, -size * 0.12f), glm::vec2(size * 0.12f), color::kSlate, -1.0f);
 }
 
 void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelCount) {
@@ -254,7 +268,7 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
         ty::Image& faceImage = Paint(face, color::kAmber, tile * 0.2f);
         faceImage.raycastTarget = false;
         button.targetGraphic = ty::Ref<ty::Graphic>(&faceImage);
-        Box(face, "Shine", glm::vec2(0.0f, tile * 0.3f), glm::vec2(tile * 0.8f, tile * 0.14f),
+        Decal(face, "Shine", glm::vec2(0.0f, tile * 0.3f), glm::vec2(tile * 0.8f, tile * 0.14f),
             glm::vec4(1.0f, 1.0f, 1.0f, 0.18f), tile * 0.07f);
         Label(face, "Number", std::to_string(i + 1), glm::vec2(0.0f, tile * 0.06f), glm::vec2(tile, tile * 0.5f),
               static_cast<int>(tile * 0.42f), color::kInk, true);
@@ -309,8 +323,7 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
         ty::GameObject& ring = Element(b.gameObject(), "SelectedImagebg", glm::vec2(0.0f), glm::vec2(206.0f, 86.0f));
         ty::Image& img = Paint(ring, color::kAmber);
         img.raycastTarget = false;
-        img.sprite = ty::Sprite::Create("outline", "shape:outline", glm::vec2(0.0f));
-        img.sprite->border = glm::vec4(26.0f, 6.0f, 0.0f, 0.0f);
+        img.sprite = OutlineSprite("outline", 26.0f, 6.0f);
         menu.SelectedImagebg.emplace_back(&ring);
         Bind(b, menu, "ChangeControles", i);
     }
@@ -330,10 +343,8 @@ void BuildRating(ty::GameObject& canvas, const MenuComponents& c) {
     ty::GameObject& card = CardOf(dialog);
     Body(card, "Prompt", "Enjoying Truckyard? Tap the stars!", glm::vec2(0.0f, 105.0f), glm::vec2(540.0f, 50.0f), 28);
 
-    rate.starimg = ty::Sprite::Create("star", "shape:circle", glm::vec2(0.0f));
-    rate.starimg->color = color::kAmber;
-    rate.Starimggray = ty::Sprite::Create("star-grey", "shape:circle", glm::vec2(0.0f));
-    rate.Starimggray->color = glm::vec4(0.80f, 0.82f, 0.87f, 1.0f);
+    rate.starimg = CircleSprite("star", color::kAmber);
+    rate.Starimggray = CircleSprite("star-grey", glm::vec4(0.80f, 0.82f, 0.87f, 1.0f));
     for (int i = 0; i < 5; ++i) {
         ty::Button& star = MakeButton(card, "stars", "\u2605", glm::vec2(-200.0f + 100.0f * static_cast<float>(i), 15.0f),
                                       glm::vec2(84.0f), color::kWhite, color::kWhite, 50);
@@ -389,7 +400,7 @@ void BuildLoading(ty::GameObject& canvas, const MenuComponents& c) {
     ty::GameObject& panel = Fill(canvas, "loadingPanel");
     Paint(panel, color::kNight);  // blocks every tap while the level loads
     menu.loadingPanel = &panel;
-    Box(panel, "Stripe", glm::vec2(0.0f, 60.0f), glm::vec2(1280.0f, 140.0f), glm::vec4(0.11f, 0.15f, 0.25f, 1.0f));
+    Decal(panel, "Stripe", glm::vec2(0.0f, 60.0f), glm::vec2(1280.0f, 140.0f), glm::vec4(0.11f, 0.15f, 0.25f, 1.0f));
     Label(panel, "Title", "LOADING", glm::vec2(0.0f, 60.0f), glm::vec2(800.0f, 110.0f), 92, color::kWhite, true);
     Label(panel, "Tip", "Tip: small steering corrections early beat big ones late.", glm::vec2(0.0f, -60.0f),
           glm::vec2(900.0f, 40.0f), 26, color::kAmber);
@@ -405,7 +416,7 @@ void BuildMessage(ty::GameObject& canvas, const MenuComponents& c) {
     MainMenu& menu = *c.mainMenu;
     ty::GameObject& panel = Element(canvas, "MessagePanel", glm::vec2(220.0f, -180.0f), glm::vec2(560.0f, 84.0f));
     Paint(panel, glm::vec4(0.05f, 0.07f, 0.13f, 0.92f), 42.0f).raycastTarget = false;
-    Box(panel, "Accent", glm::vec2(-240.0f, 0.0f), glm::vec2(20.0f), color::kAmber, -1.0f);
+    Decal(panel, "Accent", glm::vec2(-240.0f, 0.0f), glm::vec2(20.0f), color::kAmber, -1.0f);
     menu.message_txt = &Label(panel, "message_txt", "", glm::vec2(10.0f, 0.0f), glm::vec2(460.0f, 64.0f), 30,
                               color::kWhite, true);
     menu.MessagePanel = &panel;

@@ -1,0 +1,201 @@
+#include "scenes/ui/Widgets.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+
+namespace scenes::ui {
+
+namespace {
+
+// Every caption and label: type shrinks to fit down to half size, presses pass through.
+ty::Text& Write(ty::GameObject& go, const std::string& text, int fontSize, glm::vec4 colour, ty::TextAnchor align,
+                bool bold) {
+    auto& t = go.AddComponent<ty::Text>();
+    t.text = text;
+    t.fontSize = fontSize;
+    t.color = colour;
+    t.bold = bold;
+    t.alignment = align;
+    t.bestFit = true;
+    t.minSize = std::max(10, fontSize / 2);
+    t.raycastTarget = false;
+    return t;
+}
+
+}  // namespace
+
+std::shared_ptr<ty::Sprite> RoundedSprite(const std::string& name, float radius, glm::vec4 tint) {
+    auto s = ty::Sprite::Create(name, "shape:rounded", glm::vec2(0.0f));
+    s->border = glm::vec4(radius, 0.0f, 0.0f, 0.0f);
+    s->color = tint;
+    return s;
+}
+
+std::shared_ptr<ty::Sprite> CircleSprite(const std::string& name, glm::vec4 tint) {
+    auto s = ty::Sprite::Create(name, "shape:circle", glm::vec2(0.0f));
+    s->color = tint;
+    return s;
+}
+
+std::shared_ptr<ty::Sprite> OutlineSprite(const std::string& name, float radius, float width, glm::vec4 tint) {
+    auto s = ty::Sprite::Create(name, "shape:outline", glm::vec2(0.0f));
+    s->border = glm::vec4(radius, width, 0.0f, 0.0f);
+    s->color = tint;
+    return s;
+}
+
+ty::GameObject& Element(ty::GameObject& parent, const std::string& name, glm::vec2 anchorMin,
+                        glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
+    ty::GameObject& go = parent.CreateChild(name);
+    auto& rt = go.AddComponent<ty::RectTransform>();
+    rt.SetAnchors(anchorMin, anchorMax);
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    return go;
+}
+
+ty::GameObject& Element(ty::GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size) {
+    return Element(parent, name, anchor::kCentre, anchor::kCentre, position, size);
+}
+
+ty::GameObject& Pinned(ty::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size) {
+    ty::GameObject& go = Element(parent, name, anchor, anchor, position, size);
+    ty::RectTransform::Of(go).pivot = anchor;
+    return go;
+}
+
+ty::GameObject& Fill(ty::GameObject& parent, const std::string& name) {
+    ty::GameObject& go = parent.CreateChild(name);
+    go.AddComponent<ty::RectTransform>().Stretch();
+    return go;
+}
+
+ty::Image& Paint(ty::GameObject& go, glm::vec4 colour, float radius) {
+    auto& img = go.AddComponent<ty::Image>();
+    img.color = colour;
+    if (radius > 0.0f) img.sprite = RoundedSprite("rounded", radius);
+    else if (radius < 0.0f) img.sprite = CircleSprite("circle");
+    return img;
+}
+
+ty::Image& Decal(ty::GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                 glm::vec4 colour, float radius) {
+    ty::Image& img = Paint(Element(parent, name, position, size), colour, radius);
+    img.raycastTarget = false;
+    return img;
+}
+
+ty::Image& Box(ty::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+               glm::vec2 size, glm::vec4 colour, std::shared_ptr<ty::Sprite> sprite) {
+    auto& img = Pinned(parent, name, anchor, position, size).AddComponent<ty::Image>();
+    img.color = colour;
+    img.sprite = std::move(sprite);
+    return img;
+}
+
+ty::Text& Label(ty::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                glm::vec2 size, const std::string& text, int fontSize, glm::vec4 colour, ty::TextAnchor align,
+                bool bold) {
+    return Write(Pinned(parent, name, anchor, position, size), text, fontSize, colour, align, bold);
+}
+
+ty::Text& Label(ty::GameObject& parent, const std::string& name, const std::string& text, glm::vec2 position,
+                glm::vec2 size, int fontSize, glm::vec4 colour, bool bold, ty::TextAnchor align) {
+    return Write(Element(parent, name, position, size), text, fontSize, colour, align, bold);
+}
+
+ty::Button& MakeButton(ty::GameObject& parent, const std::string& name, const std::string& caption,
+                       glm::vec2 position, glm::vec2 size, glm::vec4 colour, glm::vec4 textColour, int fontSize) {
+    ty::GameObject& go = Element(parent, name, position, size);
+    ty::Image& face = Paint(go, colour, std::min(size.x, size.y) * 0.3f);
+    auto& button = go.AddComponent<ty::Button>();
+    button.targetGraphic = ty::Ref<ty::Graphic>(&face);
+    button.colors.pressedColor = glm::vec4(0.82f, 0.82f, 0.82f, 1.0f);
+    button.colors.disabledColor = glm::vec4(0.6f, 0.6f, 0.6f, 0.55f);
+    Write(Fill(go, "Text"), caption, fontSize, textColour, ty::TextAnchor::MiddleCenter, true);
+    return button;
+}
+
+ty::Button& PushButton(ty::GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size, glm::vec4 colour, const std::string& caption, int fontSize,
+                       glm::vec4 captionColour) {
+    ty::Image& image = Box(parent, name, anchor, position, size, colour, RoundedSprite(name, 18.0f));
+    auto& button = image.gameObject().AddComponent<ty::Button>();
+    if (!caption.empty())
+        Label(image.gameObject(), name + "Caption", anchor::kCentre, glm::vec2(0.0f), size - glm::vec2(16.0f, 8.0f),
+              caption, fontSize, captionColour);
+    return button;
+}
+
+void Bind(ty::Button& button, ty::Component& target, const std::string& op, ty::OpArg arg) {
+    ty::Ref<ty::Component> ref(&target);
+    button.onClick.AddListener([ref, op, arg] {
+        ty::Component* c = ref.TryGet();
+        if (!c) return;
+        std::string error;
+        if (!ty::Inspector::Call(*c, op, arg, error)) ty::Log::Error("button binding " + op + ": " + error);
+    });
+}
+
+ty::Slider& MakeSlider(ty::GameObject& parent, const std::string& name, glm::vec2 position, glm::vec2 size,
+                       glm::vec4 fillColour, float value) {
+    ty::GameObject& go = Element(parent, name, position, size);
+    // The control's own graphic is an invisible hit area a little taller than the track.
+    ty::Image& hit = Paint(go, color::kClear);
+    auto& slider = go.AddComponent<ty::Slider>();
+    slider.targetGraphic = ty::Ref<ty::Graphic>(&hit);
+
+    const float track = size.y * 0.34f;
+    ty::GameObject& bg = Element(go, "Background", glm::vec2(0.0f, 0.5f), glm::vec2(1.0f, 0.5f), glm::vec2(0.0f),
+                                 glm::vec2(0.0f, track));
+    Paint(bg, color::kTrack, track * 0.5f).raycastTarget = false;
+
+    ty::GameObject& fillArea = Element(go, "Fill Area", glm::vec2(0.0f, 0.5f), glm::vec2(1.0f, 0.5f),
+                                       glm::vec2(0.0f), glm::vec2(0.0f, track));
+    ty::GameObject& fill = Element(fillArea, "Fill", glm::vec2(0.0f), glm::vec2(0.0f, 1.0f), glm::vec2(0.0f),
+                                   glm::vec2(0.0f));
+    Paint(fill, fillColour, track * 0.5f).raycastTarget = false;
+
+    // The handle slides across the control inset by its radius, so it never sticks out.
+    const float knob = size.y;
+    ty::GameObject& area = Element(go, "Handle Slide Area", glm::vec2(0.0f), glm::vec2(1.0f), glm::vec2(0.0f),
+                                   glm::vec2(-knob, 0.0f));
+    ty::GameObject& handle = Element(area, "Handle", glm::vec2(0.0f), glm::vec2(0.0f, 1.0f), glm::vec2(0.0f),
+                                     glm::vec2(knob, 0.0f));
+    Paint(handle, color::kWhite, -1.0f).raycastTarget = false;
+    Decal(handle, "Dot", glm::vec2(0.0f), glm::vec2(knob * 0.45f), fillColour, -1.0f);
+
+    slider.fillRect = ty::Ref<ty::RectTransform>(fill.GetComponent<ty::RectTransform>());
+    slider.handleRect = ty::Ref<ty::RectTransform>(handle.GetComponent<ty::RectTransform>());
+    slider.SetValueWithoutNotify(value);
+    return slider;
+}
+
+ty::GameObject& Dialog(ty::GameObject& parent, const std::string& name, const std::string& title, glm::vec2 size) {
+    ty::GameObject& shade = Fill(parent, name);
+    Paint(shade, color::kShade);  // raycast target: swallows taps on what lies behind
+    ty::GameObject& card = Element(shade, "Card", glm::vec2(0.0f), size);
+    Paint(card, color::kCard, 28.0f);
+    ty::GameObject& header = Element(card, "Header", glm::vec2(0.0f, 1.0f), glm::vec2(1.0f, 1.0f),
+                                     glm::vec2(0.0f, -40.0f), glm::vec2(0.0f, 80.0f));
+    Paint(header, color::kCardHeader, 28.0f).raycastTarget = false;
+    // Square off the header's lower corners where it meets the card body.
+    ty::GameObject& seam = Element(header, "Seam", glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 0.0f),
+                                   glm::vec2(0.0f, 14.0f), glm::vec2(0.0f, 28.0f));
+    Paint(seam, color::kCardHeader).raycastTarget = false;
+    Label(header, "Title", title, glm::vec2(0.0f), glm::vec2(size.x - 160.0f, 60.0f), 36, color::kWhite, true);
+    return shade;
+}
+
+ty::GameObject& CardOf(ty::GameObject& dialog) { return dialog.transform().GetChild(0)->gameObject(); }
+
+}  // namespace scenes::ui
