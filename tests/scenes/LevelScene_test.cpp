@@ -11,7 +11,11 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
 #include "scenes/LevelScene.h"
 #include "scenes/content/TruckCatalog.h"
@@ -77,6 +81,45 @@ TEST_F(LevelSceneTest, HudOrderPutsTheGasPedalAtNineAndTheStartButtonAtTen) {
     EXPECT_EQ(gm.start_OffButton->transform().parent(), &hud);
     EXPECT_EQ(gm.start_OffButton->transform().GetSiblingIndex(), scenes::level::kStartButtonPlace);
     EXPECT_EQ(hud.GetChild(scenes::level::kGasPedalPlace)->gameObject().name(), "GasPedal");
+}
+
+}  // namespace
+}  // namespace tytest
+
+namespace tytest {
+namespace {
+
+// The HUD is drawn for 16:9: at the window shapes players use, every control stays on screen and
+// the controls of the top bar never run into each other (at 4:3 the level number once covered
+// the scheme buttons).
+TEST_F(LevelSceneTest, HudControlsStayOnScreenAndApartAtEveryWindowShape) {
+    const glm::ivec2 screens[] = {{1280, 720}, {960, 720}, {1024, 768}, {1280, 800}, {2400, 1080}};
+    GameManager& gm = *GameManager::Instance;
+    for (const glm::ivec2 s : screens) {
+        ty::Input::SetScreenSize(s.x, s.y);
+        runtime.Frame(1.0f / 60.0f);
+        std::vector<std::pair<std::string, ty::UiRect>> controls;
+        for (ty::Selectable* c : ty::FindObjectsOfType<ty::Selectable>()) {
+            ty::GameObject& go = c->gameObject();
+            if (!go.activeInHierarchy() || !go.transform().parent()) continue;
+            // Only the driving HUD: the panels over it are shown one at a time.
+            bool inHud = false;
+            for (ty::Transform* t = &go.transform(); t; t = t->parent())
+                inHud = inHud || &t->gameObject() == gm.gamePlayPanel.TryGet();
+            if (!inHud) continue;
+            const ty::UiRect r = ty::RectTransform::ScreenRectOf(go);
+            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= s.x + 0.5f && r.max.y <= s.y + 0.5f)
+                << s.x << "x" << s.y << ": " << go.name() << " is off screen";
+            controls.emplace_back(go.name(), r);
+        }
+        ASSERT_GT(controls.size(), 5u);
+        const ty::UiRect level = ty::RectTransform::ScreenRectOf(gm.levelNumber->gameObject().transform().parent()->gameObject());
+        for (auto& [name, r] : controls) {
+            bool overlap = r.min.x < level.max.x && level.min.x < r.max.x && r.min.y < level.max.y && level.min.y < r.max.y;
+            EXPECT_FALSE(overlap) << s.x << "x" << s.y << ": the level number covers " << name;
+        }
+    }
+    ty::Input::SetScreenSize(1280, 720);
 }
 
 }  // namespace

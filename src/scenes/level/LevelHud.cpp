@@ -351,6 +351,9 @@ void BuildLevelUi(ty::Scene& scene, GameManager& gm, TutorialScript& tutorial, L
     auto& canvas = canvasObject.AddComponent<ty::Canvas>();
     canvas.referenceResolution = {1280.0f, 720.0f};
     canvas.matchWidthOrHeight = 0.5f;
+    // The top bar is laid out for 16:9; on a narrower screen the HUD shrinks to fit its width
+    // instead of the level number running into the scheme buttons.
+    canvas.scaleMode = ty::CanvasScaleMode::ExpandWithScreenSize;
     gm._canvas = &canvas;
     BuildHud(canvasObject, gm, tutorial, links);
     BuildScreens(canvasObject, gm);
