@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace ty {
 
@@ -46,12 +47,6 @@ ArgKind KindOf(const OpArg& a) {
     }
 }
 
-template <class N>
-bool ParseWhole(const std::string& t, N& out) {
-    if (t.empty()) return false;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), out);
-    return r.ec == std::errc() && r.ptr == t.data() + t.size();
-}
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -162,21 +157,9 @@ GameObject* FindObjectForInspector(const std::string& name) {
     return Engine::HasCurrent() ? Engine::Current().FindObjectByName(name) : nullptr;
 }
 
-std::string FloatText(float v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string FloatText(float v) { return ty::FloatText(v); }
 
-std::string DoubleText(double v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string DoubleText(double v) { return ty::DoubleText(v); }
 
 bool ParseFloat(const std::string& t, float& out) { return ParseWhole(t, out); }
 bool ParseDouble(const std::string& t, double& out) { return ParseWhole(t, out); }

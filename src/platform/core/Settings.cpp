@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/NumberText.h"
 
 namespace ty {
 
@@ -32,26 +33,10 @@ const char* TypeName(const Settings::Value& v) {
     }
 }
 
-std::string DoubleText(double d) {
-    if (std::isnan(d)) return "nan";
-    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, r.ptr);
-}
-
 // Whole-text parses: trailing or leading junk, blanks or a '+' sign make them fail.
-bool ParseInt(const std::string& t, int& out) {
-    if (t.empty()) return false;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), out, 10);
-    return r.ec == std::errc() && r.ptr == t.data() + t.size();
-}
+bool ParseInt(const std::string& t, int& out) { return ParseWhole(t, out); }
 
-bool ParseDouble(const std::string& t, double& out) {
-    if (t.empty()) return false;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), out, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == t.data() + t.size() && std::isfinite(out);
-}
+bool ParseDouble(const std::string& t, double& out) { return ParseWhole(t, out) && std::isfinite(out); }
 
 const Settings::Value& Lookup(const std::string& name) {
     auto it = Table().find(name);

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 
 namespace ty {
 
@@ -87,13 +88,6 @@ bool FromHex(const std::string& hex, std::string& out) {
     return true;
 }
 
-std::string FloatText(float v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
 
 // --- checksum over the canonical form ---
 
