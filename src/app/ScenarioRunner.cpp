@@ -500,21 +500,7 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
             if (!field->isArray) return Broken(cmd, a[0].text + " is not an array");
             // Arrays print as "[a, b]"; pick entry i.
             std::vector<std::string> items;
-            std::string cur;
-            int depth = 0;
-            for (size_t i = 1; i + 1 < actual.size(); ++i) {
-                char c = actual[i];
-                if (c == '[') ++depth;
-                if (c == ']') --depth;
-                if (c == ',' && depth == 0) {
-                    items.push_back(cur);
-                    cur.clear();
-                    if (i + 1 < actual.size() && actual[i + 1] == ' ') ++i;
-                    continue;
-                }
-                cur += c;
-            }
-            if (actual.size() > 2) items.push_back(cur);
+            ty::detail::SplitArrayText(actual, items);
             if (static_cast<size_t>(t.index) >= items.size())
                 return Broken(cmd, a[0].text + ": index out of range");
             actual = items[static_cast<size_t>(t.index)];
