@@ -62,7 +62,6 @@ int RunWindowed(const ProgramOptions& o) {
                   << "); running the headless demo instead\n";
         return -1;
     }
-    if (!o.screenshot.empty()) runtime.RequestScreenshot(o.screenshot);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long long frame = 0;

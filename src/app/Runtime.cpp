@@ -84,6 +84,8 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     // A frame of no time creates scene 0 (loads commit at the end of a frame), so the first real
     // frame already runs its Start and Update, as a player's first frame would.
     engine_->Frame(0.0f);
+    if (!options.screenshot.empty() && !RequestScreenshot(options.screenshot))
+        ty::Log::Info("screenshot " + options.screenshot + " skipped: headless run");
     return true;
 }
 
