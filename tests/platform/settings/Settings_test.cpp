@@ -47,7 +47,7 @@ TEST_F(SettingsTable, ShippedFileLoadsWithDeclaredTypes) {
     ASSERT_TRUE(Settings::LoadFile(AssetsDir() + "/settings.json", error)) << error;
     EXPECT_EQ(Settings::GetString("package_id"), "com.truckyard.game");
     EXPECT_FALSE(Settings::GetBool("test_mode"));
-    EXPECT_TRUE(Settings::GetBool("test_ads"));
+    EXPECT_FALSE(Settings::GetBool("test_ads"));
     EXPECT_EQ(Settings::GetString("ads"), "auto");
     EXPECT_EQ(Settings::GetInt("start_level"), -1);
     EXPECT_EQ(Settings::GetInt("window_width"), 1280);

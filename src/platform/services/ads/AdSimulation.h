@@ -1,0 +1,63 @@
+#pragma once
+// How the simulated ad networks behave, and the handles scenarios and tests use to drive them.
+//
+// Auto mode (build setting "ads" = "auto"): every load is answered after "ads_latency_ms" of
+// unscaled frame time, filled with probability "ads_fill" (seeded, so runs repeat); full-screen
+// ads run their course (an interstitial's close button appears after 1 s; a rewarded video
+// counts down 5 s, pays and closes; headless, they close themselves after their length). Manual
+// mode ("ads" = "manual"): nothing happens by itself; Fire and the video calls below deliver
+// every notification. Either way a notification is handed to the network's own thread, which
+// calls the handlers; the frame that hands it over waits until they have run, so what they post
+// to the main-thread queue runs in that same frame's drain and runs repeat exactly.
+//
+// While a full-screen ad is up, pointer and keyboard input to the game is blocked and game sound
+// is paused; the frame loop goes on. Views are drawn as labelled "Test ad" panels on an overlay
+// canvas kept across scene loads (the same objects exist headless).
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/services/ads/PrimaryAds.h"
+#include "platform/services/ads/VideoAds.h"
+
+namespace ty::ads {
+
+enum class AdEvent { Loaded, Failed, Closed, Opening, FailedToShow, Earned };
+enum class SocialSlot { Banner, Rect, Interstitial };
+
+// The frame-loop side of the simulation: timing, the overlay and input blocking. Installed by
+// the program in every run (headless too).
+class AdsModule : public EngineModule {
+public:
+    AdsModule();
+    ~AdsModule() override;
+    const char* ModuleName() const override { return "Ads"; }
+    void PollInput() override;
+    void UiEvents() override;
+    void OnSceneUnloading(Scene&) override;
+};
+
+class AdSimulation {
+public:
+    // Reads "ads", "ads_latency_ms" and "ads_fill"; called by the program at start.
+    static void ConfigureFromSettings(uint64_t seed);
+    static bool manual();
+
+    // Delivers a notification as the network would; false when it does not apply (nothing
+    // loading, nothing shown, ...). Loaded makes the ad loaded, Closed closes a shown ad, etc.
+    static bool Fire(BannerView& view, AdEvent e, const std::string& message = {});
+    static bool Fire(InterstitialAd& ad, AdEvent e, const std::string& message = {});
+    static bool Fire(RewardedAd& ad, AdEvent e, const std::string& message = {});
+    static bool FireSocial(SocialSlot slot, bool loaded);
+    // The video network: readiness of every placement, and the result of the video on screen.
+    static void SetVideoReady(bool ready);
+    static bool FinishVideo(ShowResult result);
+
+    // On screen now.
+    static bool InterstitialShown();  // a primary or social interstitial, or a plain video
+    static bool RewardedShown();      // a primary rewarded ad or a rewarded-placement video
+    static bool FullScreenShown();
+    static void Reset();  // tests
+};
+
+}  // namespace ty::ads
