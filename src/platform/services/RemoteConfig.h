@@ -11,6 +11,8 @@
 // Every member is called on the main thread except where said; fetch tasks end on the network
 // worker thread (see Task for where continuations run).
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,6 +58,17 @@ public:
 
     // Forgets defaults, values, cache and scripting (tests, and a fresh program start).
     static void Reset();
+
+    // The clock of throttling, cache age and throttle end times (tests; empty = system clock).
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static void SetClock(Clock now);
 };
+
+// Largest document accepted, in bytes.
+constexpr size_t kMaxDocumentBytes = 256 * 1024;
+
+// Reads a configuration document: a JSON object of name -> string, at most kMaxDocumentBytes,
+// valid UTF-8. False with `error` saying why for anything else; `out` is set only on success.
+bool ParseDocument(const std::string& bytes, RemoteConfig::Values& out, std::string& error);
 
 }  // namespace ty::remote
