@@ -40,7 +40,8 @@ public:
     static void SetDefaults(const Values& defaults);
     // Starts a fetch; a cached document younger than `cacheExpiration` is reused without a request.
     static Task<bool> FetchAsync(std::chrono::seconds cacheExpiration);
-    // Makes the last fetched values active; false when there was nothing new to activate.
+    // Makes the last fetched values active; false when there was nothing new to activate
+    // (thread-safe: a continuation on the service thread may activate).
     static bool ActivateFetched();
     // Active value, else the default, else "" (thread-safe).
     static std::string GetValue(const std::string& name);
