@@ -34,10 +34,16 @@ protected:
     std::atomic<int> hits{0};
     ty::test::LoopbackServer server;
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + 500000h;
+    // While closed, the service thread waits in its clock read, so a continuation attached after
+    // FetchAsync returned is attached before the fetch can end.
+    std::atomic<bool> gateOpen{true};
+    const std::thread::id mainThread = std::this_thread::get_id();
 
     void SetUp() override {
         RemoteConfig::Reset();
         RemoteConfig::SetClock([this] {
+            while (!gateOpen && std::this_thread::get_id() != mainThread)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::lock_guard<std::mutex> lock(mutex);
             return now;
         });
@@ -77,6 +83,19 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return task.IsCompleted(); })) << "fetch did not end";
         return task;
     }
+    // Starts a fetch and reports whether it ended off the main thread.
+    ty::Task<bool> FetchNotingThread(std::atomic<bool>& offMain) {
+        gateOpen = false;
+        auto task = RemoteConfig::FetchAsync(0s);
+        auto ran = std::make_shared<std::atomic<bool>>(false);
+        task.ContinueWith([&offMain, ran, this](const ty::Task<bool>&) {
+            offMain = std::this_thread::get_id() != mainThread;
+            *ran = true;
+        });
+        gateOpen = true;
+        EXPECT_TRUE(PumpUntil([&] { return ran->load(); })) << "fetch did not end";
+        return task;
+    }
     void ExpectInfo(LastFetchStatus s, FetchFailureReason r) {
         auto info = RemoteConfig::Info();
         EXPECT_EQ(info.lastFetchStatus, s);
@@ -94,12 +113,8 @@ protected:
 };
 
 TEST_F(RemoteConfigTest, AGoodDocumentIsFetchedThenActivatedAndUndefinedNamesKeepTheirDefaults) {
-    auto task = RemoteConfig::FetchAsync(0s);
-    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Pending);
     std::atomic<bool> offMain{false};
-    const auto mainThread = std::this_thread::get_id();
-    task.ContinueWith([&](const ty::Task<bool>&) { offMain = std::this_thread::get_id() != mainThread; });
-    ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+    auto task = FetchNotingThread(offMain);
     EXPECT_EQ(task.end(), TaskEnd::Completed) << task.Error();
     EXPECT_TRUE(offMain) << "a fetch ends on the service thread";
     ExpectInfo(LastFetchStatus::Success, {});
@@ -255,15 +270,12 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
         {ScriptedEnd::Cancelled, TaskEnd::Cancelled, LastFetchStatus::Failure, FetchFailureReason::Invalid},
         {ScriptedEnd::Pending, TaskEnd::Completed, LastFetchStatus::Pending, {}},
     };
-    const auto mainThread = std::this_thread::get_id();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(i);
         if (i > 0) RemoteConfig::ScriptNext(c.end, 90);
         std::atomic<bool> offMain{false};
-        auto task = RemoteConfig::FetchAsync(0s);
-        task.ContinueWith([&](const ty::Task<bool>&) { offMain = std::this_thread::get_id() != mainThread; });
-        ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+        auto task = FetchNotingThread(offMain);
         EXPECT_TRUE(offMain);
         EXPECT_EQ(task.end(), c.task);
         ExpectInfo(c.status, c.reason);
@@ -285,6 +297,7 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
 
 TEST_F(RemoteConfigTest, AFetchAskedForWhileOneIsUnderWayEndsWithIt) {
     auto first = RemoteConfig::FetchAsync(0s);
+    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Pending);
     auto second = RemoteConfig::FetchAsync(0s);
     ASSERT_TRUE(PumpUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
     EXPECT_EQ(second.end(), TaskEnd::Completed);
