@@ -160,6 +160,7 @@ void StopWork(State& s, std::chrono::milliseconds budget) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    if (s.uploader) s.uploader->Close();
     if (s.queue) {
         s.queue->Persist();
         if (s.queue->dropped() > 0)

@@ -129,10 +129,11 @@ void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) 
 Ending Judge(State& s, const net::WebResult& r) {
     const auto now = Now(s);
     if (!r.transferred) {
-        if (r.error.find("aborted") != std::string::npos) {
+        // Aborted, or cancelled by the network layer's shutdown at quit: the fetch is cancelled.
+        if (r.error == "aborted" || r.error.rfind("cancelled", 0) == 0) {
             s.info.lastFetchStatus = LastFetchStatus::Failure;
             s.info.lastFetchFailureReason = FetchFailureReason::Invalid;
-            return {TaskEnd::Cancelled, "request aborted", false};
+            return {TaskEnd::Cancelled, r.error, false};
         }
         return Failed(s, FetchFailureReason::Error, "request failed: " + r.error, true);
     }

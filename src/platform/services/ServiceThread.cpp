@@ -47,11 +47,6 @@ void ServiceThread::Stop() {
     t.join();
 }
 
-bool ServiceThread::OnThisThread() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return thread_.get_id() == std::this_thread::get_id();
-}
-
 void ServiceThread::Run() {
     auto nextTick = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(mutex_);

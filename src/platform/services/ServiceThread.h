@@ -24,7 +24,6 @@ public:
     void SetTick(std::chrono::milliseconds period, std::function<void()> tick);
     // Runs the queued jobs, then joins. Not from the service thread itself.
     void Stop();
-    bool OnThisThread() const;
 
 private:
     void Run();

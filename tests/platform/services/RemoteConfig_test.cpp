@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/net/WebRequest.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/LoopbackServer.h"
 
@@ -59,6 +60,10 @@ protected:
             }
             res.status = status;
             res.set_content(body, "application/json");
+        });
+        server.http.Get("/slow.json", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("{}", "application/json");
         });
         server.Start();
         ty::Settings::Declare("remote_config_url", server.Url("/config.json"));
@@ -302,6 +307,19 @@ TEST_F(RemoteConfigTest, AFetchAskedForWhileOneIsUnderWayEndsWithIt) {
     ASSERT_TRUE(PumpUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
     EXPECT_EQ(second.end(), TaskEnd::Completed);
     EXPECT_EQ(hits, 1);
+}
+
+TEST_F(RemoteConfigTest, AFetchInFlightWhenTheNetworkShutsDownIsCancelled) {
+    FetchAndActivateGood();
+    ty::Settings::Declare("remote_config_url", server.Url("/slow.json"));
+    auto task = RemoteConfig::FetchAsync(0s);
+    ASSERT_TRUE(PumpUntil([&] { return ty::net::WebRequest::InFlight() > 0; }));
+    ty::net::WebRequest::Shutdown(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+    ty::net::WebRequest::ReopenForTests();
+    EXPECT_EQ(task.end(), TaskEnd::Cancelled);
+    ExpectInfo(LastFetchStatus::Failure, FetchFailureReason::Invalid);
+    EXPECT_EQ(RemoteConfig::GetValue("MainMenu"), "false");
 }
 
 TEST(RemoteConfigTime, TimeTextIsUtcToTheSecond) {
