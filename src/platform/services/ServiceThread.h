@@ -22,7 +22,8 @@ public:
     void Post(std::function<void()> job);
     // Runs `tick` every `period` (empty stops ticking). Thread-safe.
     void SetTick(std::chrono::milliseconds period, std::function<void()> tick);
-    // Runs the queued jobs, then joins. Not from the service thread itself.
+    // Runs the queued jobs, then joins (work posted meanwhile starts the thread again). Not
+    // from the service thread itself.
     void Stop();
 
 private:
@@ -35,6 +36,7 @@ private:
     std::function<void()> tick_;
     std::chrono::milliseconds period_{0};
     bool stopping_ = false;
+    bool joining_ = false;
     std::thread thread_;
 };
 
