@@ -55,7 +55,7 @@ struct State {
     JsonLinesFile sink;
     std::shared_ptr<UploadQueue> queue;
     std::shared_ptr<AnalyticsUploader> uploader;
-    ServiceThread worker;  // last: stopped before the rest is destroyed
+    ServiceThread worker;  // writes files and starts uploads; last: stopped before the rest goes
 };
 
 State& S() {
@@ -230,7 +230,7 @@ Task<DependencyStatus> Analytics::CheckAndFixDependenciesAsync() {
     State& s = S();
     Task<DependencyStatus> task;
     const DependencyStatus status = s.scriptedDeps.value_or(DependencyStatus::Available);
-    s.worker.Post([task, status] { task.Complete(status); });
+    ServiceThread::Shared().Post([task, status] { task.Complete(status); });
     return task;
 }
 

@@ -51,12 +51,12 @@ struct State {
     std::optional<Values> scriptDoc;
 
     RemoteConfig::Clock clock;
-    ServiceThread worker;  // last: stopped before the rest is destroyed
 };
 
+// Never destroyed: an answer still queued on the service thread at exit finds it intact.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 SysClock::time_point Now(const State& s) { return s.clock ? s.clock() : SysClock::now(); }
@@ -108,7 +108,7 @@ void Accept(State& s, Values values, SysClock::time_point now, std::string etag)
 // Ends `task` on the service thread with what `decide` makes of the state then.
 template <class Decide>
 void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) {
-    s.worker.Post([&s, generation, task, decide = std::move(decide)]() mutable {
+    ServiceThread::Shared().Post([&s, generation, task, decide = std::move(decide)]() mutable {
         Ending e;
         {
             std::lock_guard<std::mutex> lock(s.mutex);

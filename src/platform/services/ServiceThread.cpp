@@ -18,6 +18,11 @@ void RunGuarded(const std::function<void()>& fn) {
 }
 }  // namespace
 
+ServiceThread& ServiceThread::Shared() {
+    static ServiceThread thread;
+    return thread;
+}
+
 ServiceThread::~ServiceThread() {
     SetTick(std::chrono::milliseconds(0), {});
     for (;;) {

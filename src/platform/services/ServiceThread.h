@@ -13,6 +13,10 @@ namespace ty {
 
 class ServiceThread {
 public:
+    // The thread that ends the services' tasks (remote configuration fetches, the analytics
+    // dependency check). Tests may post to it to hold it for a moment.
+    static ServiceThread& Shared();
+
     ServiceThread() = default;
     ~ServiceThread();  // runs what is queued, then joins
     ServiceThread(const ServiceThread&) = delete;

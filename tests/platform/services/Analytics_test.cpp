@@ -15,6 +15,7 @@
 #include "platform/core/Settings.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LoopbackServer.h"
+#include "platform/services/ServiceGate.h"
 #include "platform/services/UploadQueue.h"
 
 namespace {
@@ -195,25 +196,17 @@ TEST_F(AnalyticsTest, TheDependencyCheckEndsOnAWorkerThreadWithAvailableOrTheScr
     const auto mainThread = std::this_thread::get_id();
     for (auto expected : {DependencyStatus::Available, DependencyStatus::UnavailableMissing}) {
         if (expected != DependencyStatus::Available) Analytics::ScriptDependencyStatus(expected);
-        // A continuation attached after the check already ended runs at once on this thread, which
-        // says nothing about where the check ended; such a round is tried again.
-        bool observed = false;
-        for (int round = 0; round < 100 && !observed; ++round) {
-            std::atomic<bool> offMain{false}, atOnce{false}, attaching{true}, ran{false};
-            auto task = Analytics::CheckAndFixDependenciesAsync();
-            task.ContinueWith([&](const ty::Task<DependencyStatus>&) {
-                atOnce = attaching.load();
-                offMain = std::this_thread::get_id() != mainThread;
-                ran = true;
-            });
-            attaching = false;
-            ASSERT_TRUE(PumpUntil([&] { return ran.load(); }));
-            EXPECT_EQ(task.Result(), expected);
-            if (atOnce) continue;
-            observed = true;
-            EXPECT_TRUE(offMain);
-        }
-        EXPECT_TRUE(observed);
+        std::atomic<bool> offMain{false}, ran{false};
+        ty::test::ServiceGate gate;
+        auto task = Analytics::CheckAndFixDependenciesAsync();
+        task.ContinueWith([&](const ty::Task<DependencyStatus>&) {
+            offMain = std::this_thread::get_id() != mainThread;
+            ran = true;
+        });
+        gate.Open();
+        ASSERT_TRUE(PumpUntil([&] { return ran.load(); }));
+        EXPECT_TRUE(offMain);
+        EXPECT_EQ(task.Result(), expected);
     }
     for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i) {
         DependencyStatus parsed;

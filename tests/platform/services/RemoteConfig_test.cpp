@@ -11,6 +11,7 @@
 #include "platform/net/WebRequest.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/LoopbackServer.h"
+#include "platform/services/ServiceGate.h"
 
 namespace {
 
@@ -35,16 +36,11 @@ protected:
     std::atomic<int> hits{0};
     ty::test::LoopbackServer server;
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + 500000h;
-    // While closed, the service thread waits in its clock read, so a continuation attached after
-    // FetchAsync returned is attached before the fetch can end.
-    std::atomic<bool> gateOpen{true};
     const std::thread::id mainThread = std::this_thread::get_id();
 
     void SetUp() override {
         RemoteConfig::Reset();
         RemoteConfig::SetClock([this] {
-            while (!gateOpen && std::this_thread::get_id() != mainThread)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::lock_guard<std::mutex> lock(mutex);
             return now;
         });
@@ -90,14 +86,14 @@ protected:
     }
     // Starts a fetch and reports whether it ended off the main thread.
     ty::Task<bool> FetchNotingThread(std::atomic<bool>& offMain) {
-        gateOpen = false;
+        ty::test::ServiceGate gate;
         auto task = RemoteConfig::FetchAsync(0s);
         auto ran = std::make_shared<std::atomic<bool>>(false);
         task.ContinueWith([&offMain, ran, this](const ty::Task<bool>&) {
             offMain = std::this_thread::get_id() != mainThread;
             *ran = true;
         });
-        gateOpen = true;
+        gate.Open();
         EXPECT_TRUE(PumpUntil([&] { return ran->load(); })) << "fetch did not end";
         return task;
     }
