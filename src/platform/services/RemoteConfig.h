@@ -11,6 +11,7 @@
 // Every member is called on the main thread except where said; fetch tasks end on the network
 // worker thread (see Task for where continuations run).
 #include <chrono>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -57,5 +58,12 @@ public:
     // Forgets defaults, values, cache and scripting (tests, and a fresh program start).
     static void Reset();
 };
+
+// Largest document accepted, in bytes.
+constexpr size_t kMaxDocumentBytes = 256 * 1024;
+
+// Reads a configuration document: a JSON object of name -> string, at most kMaxDocumentBytes,
+// valid UTF-8. False with `error` saying why for anything else; `out` is set only on success.
+bool ParseDocument(const std::string& bytes, RemoteConfig::Values& out, std::string& error);
 
 }  // namespace ty::remote
