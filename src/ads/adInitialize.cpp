@@ -88,8 +88,18 @@ ty::Routine adInitialize::wait() {
             }
 }
 
+// The fetch completion sets Status at the start of a frame; the copy runs in the frame after,
+// so the completion and the copy never share a frame.
 void adInitialize::Update() {
-    if (Status && !Test_ads) UpdatePreferences();
+    if (!Status || Test_ads) {
+        statusSeen_ = false;
+        return;
+    }
+    if (!statusSeen_) {
+        statusSeen_ = true;
+        return;
+    }
+    UpdatePreferences();
 }
 
 void adInitialize::UpdatePreferences() {
@@ -98,6 +108,7 @@ void adInitialize::UpdatePreferences() {
     ty::Log::Info("Remote APPID: " + ty::remote::RemoteConfig::GetValue(adkeys::kAppId));
     PlayerPrefs::Save();
     Status = false;
+    statusSeen_ = false;
 }
 
 TY_REFLECT(adInitialize) {

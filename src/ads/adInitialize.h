@@ -45,4 +45,5 @@ private:
     void WriteTestValues();
     void WriteFirstRunDefaults();
     ty::Routine wait();
+    bool statusSeen_ = false;
 };
