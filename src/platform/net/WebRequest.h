@@ -37,6 +37,15 @@ struct WebResult {
     bool ok() const { return transferred && status >= 200 && status < 300; }
 };
 
+// The time limits of every transfer (the byte cap is per request, in WebRequestOptions).
+struct WebLimits {
+    std::chrono::milliseconds connect{5000};
+    std::chrono::milliseconds total{15000};  // the whole request, redirects included
+    long lowSpeedBytesPerSecond = 100;       // abort when slower than this ...
+    std::chrono::seconds lowSpeedTime{5};    // ... for this long
+};
+constexpr int kMaxRedirects = 3;
+
 struct WebRequestOptions {
     std::string method = "GET";  // GET or POST
     std::string url;
@@ -70,6 +79,13 @@ public:
     static void Shutdown(std::chrono::milliseconds budget = std::chrono::milliseconds(100));
     // "" when the URL may be requested, else why not (scheme, host, form).
     static std::string CheckUrl(const std::string& url);
+
+    // --- test hooks (main thread, no transfer running) ---
+    // Shorter limits, so timeout cases take a second instead of fifteen.
+    static void SetLimitsForTests(const WebLimits& limits);
+    static WebLimits limits();
+    // Lets Send start a fresh worker after Shutdown (several cases in one test program).
+    static void ReopenForTests();
 
     explicit WebRequest(WebRequestOptions options);
     ~WebRequest();
