@@ -12,6 +12,7 @@
 // worker thread (see Task for where continuations run).
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -39,7 +40,8 @@ public:
     static void SetDefaults(const Values& defaults);
     // Starts a fetch; a cached document younger than `cacheExpiration` is reused without a request.
     static Task<bool> FetchAsync(std::chrono::seconds cacheExpiration);
-    // Makes the last fetched values active; false when there was nothing new to activate.
+    // Makes the last fetched values active; false when there was nothing new to activate
+    // (thread-safe: a continuation on the service thread may activate).
     static bool ActivateFetched();
     // Active value, else the default, else "" (thread-safe).
     static std::string GetValue(const std::string& name);
@@ -57,6 +59,10 @@ public:
 
     // Forgets defaults, values, cache and scripting (tests, and a fresh program start).
     static void Reset();
+
+    // The clock of throttling, cache age and throttle end times (tests; empty = system clock).
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static void SetClock(Clock now);
 };
 
 // Largest document accepted, in bytes.

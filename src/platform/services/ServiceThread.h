@@ -1,0 +1,42 @@
+#pragma once
+// A background thread for a service: runs posted jobs in order, and an optional periodic tick
+// while idle. Services end their tasks here (so continuations run off the main thread, as with a
+// real SDK) and do their slower work here (parsing documents, writing files).
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace ty {
+
+class ServiceThread {
+public:
+    ServiceThread() = default;
+    ~ServiceThread();  // runs what is queued, then joins
+    ServiceThread(const ServiceThread&) = delete;
+    ServiceThread& operator=(const ServiceThread&) = delete;
+
+    // Thread-safe; starts the thread on first use (and again after Stop).
+    void Post(std::function<void()> job);
+    // Runs `tick` every `period` (empty stops ticking). Thread-safe.
+    void SetTick(std::chrono::milliseconds period, std::function<void()> tick);
+    // Runs the queued jobs, then joins. Not from the service thread itself.
+    void Stop();
+    bool OnThisThread() const;
+
+private:
+    void Run();
+    void EnsureStarted();  // with mutex_ held
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::function<void()> tick_;
+    std::chrono::milliseconds period_{0};
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace ty
