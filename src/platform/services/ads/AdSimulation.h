@@ -35,6 +35,14 @@ public:
     void PollInput() override;
     void UiEvents() override;
     void OnSceneUnloading(Scene&) override;
+
+    // The overlay canvas's object (nullptr before the first frame), for tests and tools.
+    GameObject* overlay() const;
+
+private:
+    void Sync();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 class AdSimulation {
