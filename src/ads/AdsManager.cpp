@@ -404,8 +404,12 @@ void AdsManager::CreateAndLoadRewardedAd(std::string adUnitId) {
 }
 
 void AdsManager::ShowRewardedAd() {
-    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
-    else showRewardedUnity();
+    if (rewardedAd && rewardedAd->IsLoaded()) {
+        shownRewarded_ = rewardedAd;
+        rewardedAd->Show();
+    } else {
+        showRewardedUnity();
+    }
 }
 
 void AdsManager::GiveReward() {

@@ -113,6 +113,8 @@ public:
     std::shared_ptr<ty::ads::BannerView> ViewOfSlot(const std::string& slot) const;
     std::shared_ptr<ty::ads::InterstitialAd> InterstitialOfSlot(const std::string& slot) const;
     std::shared_ptr<ty::ads::RewardedAd> rewarded() const { return rewardedAd; }
+    // The primary rewarded ad last put on screen (a payout replaces `rewardedAd` while it is up).
+    std::shared_ptr<ty::ads::RewardedAd> lastShownRewarded() const { return shownRewarded_; }
 
     enum class Inter { Default, Splash, Loading, Complete, Pause };
     enum class Slot { Banner, Rect, Rect1 };
@@ -157,6 +159,7 @@ private:
     bool showAdmobInsterstitial = false, SplashInter = false, LoadingInter = false,
          CompleteInter = false, PauseInter = false;
     std::shared_ptr<ty::ads::RewardedAd> rewardedAd;
+    std::shared_ptr<ty::ads::RewardedAd> shownRewarded_;
     std::string zoneId = "rewardedVideo";
 
     struct SlotParts;

@@ -1,5 +1,7 @@
 #include "app/ScenarioScript.h"
 
+#include "app/ScenarioServices.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -312,7 +314,7 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
         if (cmd.name == "launch") {
             if (launched) return fail("'launch' may appear only once");
             launched = true;
-        } else if (!setup && !launched) {
+        } else if (!setup && !launched && !RunsBeforeLaunch(cmd)) {
             return fail("'" + cmd.name + "' needs a running game: put 'launch' before it");
         }
         out.commands.push_back(std::move(cmd));

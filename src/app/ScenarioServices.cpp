@@ -55,6 +55,9 @@ ServiceOutcome Primary(const ScenarioCommand& cmd) {
         auto ad = manager->rewarded();
         if (!ad) return Failed("a rewarded ad, but none was created");
         applied = ads::AdSimulation::Fire(*ad, event, message);
+        // After a payout the on-screen ad is no longer the manager's current one.
+        if (auto shown = manager->lastShownRewarded(); !applied && shown && shown != ad)
+            applied = ads::AdSimulation::Fire(*shown, event, message);
     } else if (auto ad = manager->InterstitialOfSlot(slot)) {
         applied = ads::AdSimulation::Fire(*ad, event, message);
     } else if (slot == "interstitial" || slot == "splash" || slot == "loading" || slot == "complete" ||
