@@ -71,6 +71,7 @@ ty::Routine Downloader::Download(std::string url, ty::Ref<ty::Image> Image1) {
     image->color = glm::vec4(1.0f);
     // The shipped picture's caption belongs to it, not to the downloaded one.
     for (ty::Transform* child : image->transform().children()) child->gameObject().SetActive(false);
+    ty::Log::Info("house ad " + url + " shown in " + image->gameObject().name());
 }
 
 TY_REFLECT(Downloader) {

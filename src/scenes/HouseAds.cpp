@@ -37,7 +37,7 @@ glm::vec2 AnchorOf(int position) {
 // A small truck made of plain shapes, as the pictures' emblem.
 void TruckEmblem(ty::GameObject& parent, glm::vec2 at, float scale) {
     auto part = [&](const char* name, glm::vec2 offset, glm::vec2 size, glm::vec4 colour, float radius) {
-        Decal(parent, name, at + offset * scale, size * scale, colour, radius * scale);
+        Decal(parent, parent.name() + name, at + offset * scale, size * scale, colour, radius * scale);
     };
     part("Box", {-8.0f, 6.0f}, {52.0f, 30.0f}, color::kWhite, 3.0f);
     part("Cab", {28.0f, 2.0f}, {22.0f, 22.0f}, color::kAmber, 4.0f);
@@ -59,12 +59,12 @@ ty::Image& Picture(ty::GameObject& canvas, const std::string& name, int position
     // The shipped picture: the children go when a downloaded picture takes its place.
     if (rectangle) {
         TruckEmblem(image.gameObject(), {0.0f, 30.0f}, 1.6f);
-        Label(image.gameObject(), "Title", "MORE TRUCKS", {0.0f, -38.0f}, {230.0f, 40.0f}, 30, color::kAmber, true);
-        Label(image.gameObject(), "Line", "New rigs wait in the garage", {0.0f, -72.0f}, {230.0f, 26.0f}, 16,
+        Label(image.gameObject(), name + "Title", "MORE TRUCKS", {0.0f, -38.0f}, {230.0f, 40.0f}, 30, color::kAmber, true);
+        Label(image.gameObject(), name + "Line", "New rigs wait in the garage", {0.0f, -72.0f}, {230.0f, 26.0f}, 16,
               color::kWhite);
     } else {
         TruckEmblem(image.gameObject(), {-118.0f, 0.0f}, 0.8f);
-        Label(image.gameObject(), "Title", "MORE TRUCKS in the garage", {30.0f, 0.0f}, {230.0f, 40.0f}, 20,
+        Label(image.gameObject(), name + "Title", "MORE TRUCKS in the garage", {30.0f, 0.0f}, {230.0f, 40.0f}, 20,
               color::kAmber, true);
     }
     image.gameObject().SetActive(false);
