@@ -42,8 +42,8 @@ void TruckEmblem(ty::GameObject& parent, glm::vec2 at, float scale) {
     part("Box", {-8.0f, 6.0f}, {52.0f, 30.0f}, color::kWhite, 3.0f);
     part("Cab", {28.0f, 2.0f}, {22.0f, 22.0f}, color::kAmber, 4.0f);
     part("Window", {31.0f, 7.0f}, {11.0f, 8.0f}, color::kNight, 2.0f);
-    part("WheelBack", {-20.0f, -12.0f}, {12.0f, 12.0f}, color::kNight, -1.0f);
-    part("WheelFront", {26.0f, -12.0f}, {12.0f, 12.0f}, color::kNight, -1.0f);
+    part("WheelBack", {-20.0f, -13.0f}, {14.0f, 14.0f}, glm::vec4(0.55f, 0.6f, 0.7f, 1.0f), -1.0f);
+    part("WheelFront", {26.0f, -13.0f}, {14.0f, 14.0f}, glm::vec4(0.55f, 0.6f, 0.7f, 1.0f), -1.0f);
 }
 
 ty::Image& Picture(ty::GameObject& canvas, const std::string& name, int position, ty::ads::AdSize size,
@@ -64,8 +64,10 @@ ty::Image& Picture(ty::GameObject& canvas, const std::string& name, int position
               color::kWhite);
     } else {
         TruckEmblem(image.gameObject(), {-118.0f, 0.0f}, 0.8f);
-        Label(image.gameObject(), name + "Title", "MORE TRUCKS in the garage", {30.0f, 0.0f}, {230.0f, 40.0f}, 20,
-              color::kAmber, true);
+        Label(image.gameObject(), name + "Title", "MORE TRUCKS", {28.0f, 9.0f}, {230.0f, 24.0f}, 20, color::kAmber,
+              true);
+        Label(image.gameObject(), name + "Line", "New rigs wait in the garage", {28.0f, -12.0f}, {230.0f, 18.0f}, 13,
+              color::kWhite);
     }
     image.gameObject().SetActive(false);
     return image;
