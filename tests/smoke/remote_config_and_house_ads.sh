@@ -56,3 +56,8 @@ expect-log "Logging an Event: Settingpanel"
 expect-no-errors
 SCN
 "$bin" --headless --scenario "$work/live.scn" --data-dir "$work/data"
+# The events went to the analytics sink as JSON lines, with the session and the user id set by
+# the analytics start-up that followed the fetch.
+grep -q '"name":"Settingpanel"' "$work/data/analytics.jsonl" || { echo "no Settingpanel event in analytics.jsonl" >&2; exit 1; }
+grep '"name":"Settingpanel"' "$work/data/analytics.jsonl" | grep -q '"user_id":"uber_user_510"' ||
+  { echo "the Settingpanel event carries no user id" >&2; cat "$work/data/analytics.jsonl" >&2; exit 1; }
