@@ -309,6 +309,7 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
                         ", got " + std::to_string(cmd.args.size()));
         }
         if (spec.check && !spec.check(cmd.args, why)) return fail(why);
+        if (!CheckServiceCommand(cmd, why)) return fail(why);
         bool setup = cmd.name == "seed" || cmd.name == "set-pref" || cmd.name == "setting";
         if (setup && launched) return fail("'" + cmd.name + "' must come before 'launch'");
         if (cmd.name == "launch") {

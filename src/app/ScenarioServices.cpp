@@ -1,6 +1,8 @@
 #include "app/ScenarioServices.h"
 
+#include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 
@@ -161,6 +163,52 @@ bool HouseShown(const ty::Ref<ty::Image> Downloader::*image) {
 }
 
 }  // namespace
+
+bool CheckServiceCommand(const ScenarioCommand& cmd, std::string& why) {
+    auto words = [&](size_t i) { return i < cmd.args.size() ? cmd.args[i].text : std::string(); };
+    auto oneOf = [&](const std::string& w, std::initializer_list<const char*> allowed, const char* what) {
+        for (const char* a : allowed)
+            if (w == a) return true;
+        std::string list;
+        for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+        why = "unknown " + std::string(what) + " '" + w + "' (" + list + ")";
+        return false;
+    };
+    const size_t n = cmd.args.size();
+    if (cmd.name == "ad") {
+        if (!oneOf(words(0), {"primary", "video", "social"}, "ad network")) return false;
+        if (words(0) == "primary")
+            return oneOf(words(1), {"banner", "rect", "rect1", "interstitial", "splash", "loading", "complete", "pause",
+                                    "rewarded"},
+                         "ad slot") &&
+                   (n >= 3 || (why = "ad primary expects SLOT EVENT [\"MESSAGE\"]", false)) &&
+                   oneOf(words(2), {"loaded", "failed", "closed", "opening", "failed-to-show", "earned"}, "ad event");
+        if (n != 3) return why = "ad " + words(0) + " takes two more words", false;
+        if (words(0) == "video")
+            return oneOf(words(1), {"ready", "result"}, "video command") &&
+                   (words(1) == "ready" ? oneOf(words(2), {"true", "false"}, "readiness")
+                                        : oneOf(words(2), {"finished", "skipped", "failed"}, "video result"));
+        return oneOf(words(1), {"banner", "rect", "interstitial"}, "social slot") &&
+               oneOf(words(2), {"loaded", "failed"}, "social event");
+    }
+    if (cmd.name == "remote-config") {
+        if (!oneOf(words(0), {"values", "next"}, "remote-config command")) return false;
+        if (words(0) == "values") return n == 2 || (why = "remote-config values takes one FILE", false);
+        if (!oneOf(words(1), {"success", "error", "throttled", "cancelled", "pending"}, "fetch end")) return false;
+        double seconds = 0;
+        if (words(1) == "throttled")
+            return (n == 3 && ParseFloatStrict(words(2), seconds) && std::isfinite(seconds) && seconds >= 0) ||
+                   (why = "remote-config next throttled expects the seconds of the throttle", false);
+        return n == 2 || (why = "remote-config next " + words(1) + " takes nothing more", false);
+    }
+    if (cmd.name == "analytics") {
+        ty::analytics::DependencyStatus status;
+        if (words(0) != "deps") return why = "analytics expects 'deps available|STATUS'", false;
+        if (words(1) != "available" && !ty::analytics::ParseStatus(words(1), status))
+            return why = "unknown dependency status '" + words(1) + "'", false;
+    }
+    return true;
+}
 
 bool RunsBeforeLaunch(const ScenarioCommand& cmd) {
     if (cmd.name == "remote-config" || cmd.name == "analytics") return true;
