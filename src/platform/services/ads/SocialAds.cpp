@@ -43,7 +43,7 @@ std::shared_ptr<State> Attach(Component& wrapper, SocialSlot slot) {
     s->listener = [ref, w](uint64_t gen, bool loaded, const std::string& message) {
         MainThreadQueue::Post([ref, w, gen, loaded, message] {
             auto st = w.lock();
-            if (!ref || !st) return;
+            if (!ref || ref->IsDestroyRequested() || !st) return;
             {
                 Lock lock(Core::Get().mutex);
                 if (!st->alive || st->gen != gen) return;
