@@ -4,6 +4,7 @@
 #include "platform/services/ads/SocialAds.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/ads/AdSimCore.h"
@@ -208,3 +209,26 @@ bool AdSimulation::FireSocial(SocialSlot slot, bool loaded) {
 }
 
 }  // namespace ty::ads
+
+// Inspector tables: scenes bind the wrappers' operations and scenarios call them by name.
+using ty::ads::SocialBanner;
+using ty::ads::SocialInterstitial;
+using ty::ads::SocialRect;
+
+TY_REFLECT(SocialBanner) {
+    r.Instance(&SocialBanner::Instance);
+    r.Op("LoadBanner", &SocialBanner::LoadBanner);
+    r.Op("DisposeBanner", &SocialBanner::DisposeBanner);
+}
+
+TY_REFLECT(SocialRect) {
+    r.Instance(&SocialRect::Instance);
+    r.Op("LoadRect", &SocialRect::LoadRect);
+    r.Op("DisposeRect", &SocialRect::DisposeRect);
+}
+
+TY_REFLECT(SocialInterstitial) {
+    r.Instance(&SocialInterstitial::Instance);
+    r.Op("LoadInterstitial", &SocialInterstitial::LoadInterstitial);
+    r.Op("ShowInterstitial", &SocialInterstitial::ShowInterstitial);
+}

@@ -2,6 +2,7 @@
 // main thread in the frame they arrive (and dropped for a wrapper that has gone), views shown at
 // their own places once loaded, an interstitial shown only when loaded.
 #include "AdsFixture.h"
+#include "platform/core/Inspector.h"
 
 namespace tytest {
 namespace {
@@ -52,7 +53,10 @@ TEST_F(SocialAds, WrappersRegisterTheirInstancesAndShowViewsOnceLoaded) {
     EXPECT_EQ(SocialRect::Instance.TryGet(), rect);
     EXPECT_EQ(SocialInterstitial::Instance.TryGet(), inter);
 
-    banner->LoadBanner("1234_5678");
+    // Scenes and scenarios reach them by class name too.
+    EXPECT_EQ(ty::Inspector::Resolve("SocialBanner"), banner);
+    std::string error;
+    ASSERT_TRUE(ty::Inspector::Call(*banner, "LoadBanner", std::string("1234_5678"), error)) << error;
     rect->LoadRect("1234_9999");
     EXPECT_TRUE(banner->HasBannerView());
     EXPECT_FALSE(banner->IsShownOnScreen());
