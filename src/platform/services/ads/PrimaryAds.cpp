@@ -58,6 +58,13 @@ bool FireLoad(const std::shared_ptr<S>& s, AdEvent e, const std::string& message
     });
 }
 
+// Handlers are read by the frame loop under the lock, so they are stored under it.
+template <class F>
+void Store(F& slot, F h) {
+    Lock lock(Core::Get().mutex);
+    slot = std::move(h);
+}
+
 void ThrowIfDestroyed(const InterstitialAd::State& s) {
     if (s.destroyed) throw std::logic_error("InterstitialAd: used after Destroy (" + s.adUnitId + ")");
 }
@@ -164,14 +171,8 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& adUnitId, AdSi
     return std::make_shared<BannerView>(s);
 }
 
-void BannerView::OnAdLoaded(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onLoaded = std::move(h);
-}
-void BannerView::OnAdFailedToLoad(MessageHandler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onFailed = std::move(h);
-}
+void BannerView::OnAdLoaded(Handler h) { Store(s_->onLoaded, std::move(h)); }
+void BannerView::OnAdFailedToLoad(MessageHandler h) { Store(s_->onFailed, std::move(h)); }
 void BannerView::LoadAd(const AdRequest&) {
     Lock lock(Core::Get().mutex);
     if (!s_->destroyed) StartLoad(s_);
@@ -297,30 +298,15 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(const std::string& adUnitId) {
     return std::make_shared<RewardedAd>(s);
 }
 
-void RewardedAd::OnAdLoaded(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onLoaded = std::move(h);
-}
-void RewardedAd::OnAdFailedToLoad(MessageHandler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onFailed = std::move(h);
-}
-void RewardedAd::OnAdOpening(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onOpening = std::move(h);
-}
-void RewardedAd::OnAdFailedToShow(MessageHandler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onFailedToShow = std::move(h);
-}
+void RewardedAd::OnAdLoaded(Handler h) { Store(s_->onLoaded, std::move(h)); }
+void RewardedAd::OnAdFailedToLoad(MessageHandler h) { Store(s_->onFailed, std::move(h)); }
+void RewardedAd::OnAdOpening(Handler h) { Store(s_->onOpening, std::move(h)); }
+void RewardedAd::OnAdFailedToShow(MessageHandler h) { Store(s_->onFailedToShow, std::move(h)); }
 void RewardedAd::OnUserEarnedReward(std::function<void(const Reward&)> h) {
     Lock lock(Core::Get().mutex);
     s_->onEarned = std::move(h);
 }
-void RewardedAd::OnAdClosed(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onClosed = std::move(h);
-}
+void RewardedAd::OnAdClosed(Handler h) { Store(s_->onClosed, std::move(h)); }
 void RewardedAd::LoadAd(const AdRequest& request) {
     Lock lock(Core::Get().mutex);
     s_->lastRequest = request;

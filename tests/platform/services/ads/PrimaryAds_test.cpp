@@ -50,7 +50,7 @@ TEST_F(PrimaryAds, MalformedAdUnitIdsFailTheLoadWithAMessageInEveryMode) {
     }
     // Well-formed ids, with either separator, load.
     Configure("auto", 0, 1.0);
-    for (const std::string id : {kBannerUnit, std::string("ca-app-pub-3940256099942544~3347511713")}) {
+    for (const std::string& id : {kBannerUnit, std::string("ca-app-pub-3940256099942544~3347511713")}) {
         notes.clear();
         auto ad = InterstitialAd::Create(id);
         ad->OnAdLoaded(Record("loaded"));
