@@ -49,7 +49,7 @@ protected:
         ty::ads::AdSimulation::Reset();
         ty::AudioListener::pause = false;
         Configure("auto", 300, 1.0);
-        engine = std::make_unique<ty::Engine>();
+        engine = std::make_unique<ty::Engine>(config());
         engine->AddModule(std::make_unique<ty::InputModule>());
         ui = &engine->AddModule(std::make_unique<ty::UiModule>());
         engine->AddModule(std::make_unique<ty::AudioModule>(false));
@@ -67,6 +67,9 @@ protected:
         ty::Input::Reset();
         ty::Log::SetConsole(true);
     }
+
+    // Windowed runs (headless = false) draw nothing here: no render module is installed.
+    virtual ty::EngineConfig config() const { return {}; }
 
     static void Configure(const std::string& mode, int latencyMs, double fill, uint64_t seed = 1) {
         ty::Settings::Reset();

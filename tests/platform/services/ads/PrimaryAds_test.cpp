@@ -211,6 +211,41 @@ TEST_F(PrimaryAds, TheCloseButtonComesAfterASecondAndClosesTheInterstitial) {
     EXPECT_FALSE(AdSimulation::Fire(*ad, AdEvent::Closed)) << "already closed";
 }
 
+class WindowedAds : public AdsFixture {
+protected:
+    ty::EngineConfig config() const override {
+        ty::EngineConfig c;
+        c.headless = false;
+        return c;
+    }
+};
+
+// Windowed, the player closes an interstitial; the rewarded video still runs its course.
+TEST_F(WindowedAds, AnInterstitialWaitsForThePlayerWhileARewardedAdRunsItsCourse) {
+    auto ad = InterstitialAd::Create(kInterstitialUnit);
+    ad->OnAdClosed(Record("closed"));
+    ad->LoadAd({});
+    Seconds(0.3f);
+    ad->Show();
+    Seconds(10.0f);
+    EXPECT_TRUE(AdSimulation::InterstitialShown());
+    ty::GameObject* close = OverlayObject("AdCloseButton");
+    ASSERT_NE(close, nullptr);
+    Tap(ty::UiModule::ScreenCenterOf(*close));
+    Step();
+    EXPECT_EQ(Whats(), std::vector<std::string>{"closed"});
+
+    auto rewarded = RewardedAd::Create(kRewardedUnit);
+    rewarded->OnUserEarnedReward([this](const ty::ads::Reward&) { Noted("earned"); });
+    rewarded->OnAdClosed(Record("rewarded closed"));
+    rewarded->LoadAd({});
+    Seconds(0.3f);
+    rewarded->Show();
+    Seconds(5.0f);
+    EXPECT_EQ(Whats(), (std::vector<std::string>{"closed", "earned", "rewarded closed"}));
+    EXPECT_FALSE(AdSimulation::FullScreenShown());
+}
+
 TEST_F(PrimaryAds, ADestroyedInterstitialThrowsFromEveryLaterCall) {
     auto ad = InterstitialAd::Create(kInterstitialUnit);
     ad->LoadAd({});
