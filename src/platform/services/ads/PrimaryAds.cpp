@@ -53,8 +53,10 @@ void StartLoad(const std::shared_ptr<S>& s) {
 template <class S>
 bool FireLoad(const std::shared_ptr<S>& s, AdEvent e, const std::string& message) {
     return Core::Get().Fire([s, e, message]() -> std::optional<Delivery> {
-        if (e == AdEvent::Loaded && !detail::IsWellFormedAdId(s->adUnitId)) return std::nullopt;
-        return Answer(s, s->loadGen, e == AdEvent::Loaded, message);
+        const bool wellFormed = detail::IsWellFormedAdId(s->adUnitId);
+        if (e == AdEvent::Loaded && !wellFormed) return std::nullopt;
+        const std::string text = message.empty() && !wellFormed ? detail::InvalidUnitMessage(s->adUnitId) : message;
+        return Answer(s, s->loadGen, e == AdEvent::Loaded, text);
     });
 }
 
