@@ -177,11 +177,11 @@ AdOverlay::Item AdOverlay::Build(const Visual& v) {
     if (timed) {
         GameObject& track = Pinned(screen, "Progress", {0.5f, 0.5f}, {0.0f, -200.0f}, {720.0f, 12.0f});
         Paint(track, {1.0f, 1.0f, 1.0f, 0.18f}, Shape("rounded", 6.0f));
-        Image& fill = Paint(Filling(track, "Fill"), look.accent, Shape("rounded", 6.0f));
-        fill.type = ImageType::Filled;
-        fill.fillMethod = FillMethod::Horizontal;
-        fill.fillAmount = 0.0f;
-        item.progress = &fill;
+        // Grows from the left (the painter fills only textured images; this one is a shape).
+        GameObject& fill = Filling(track, "Fill");
+        Paint(fill, look.accent, Shape("rounded", 6.0f));
+        item.progress = fill.GetComponent<RectTransform>();
+        item.progress->anchorMax.x = 0.0f;
         item.countdown = &Label(screen, "Countdown", {0.5f, 0.5f}, {0.0f, -250.0f}, {720.0f, 44.0f}, "", 30, kWhite,
                                 false);
     }
@@ -230,8 +230,8 @@ void AdOverlay::Update(Item& item, const Visual& v) {
             t->text = v.paid ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
         else
             t->text = "Video ends in " + std::to_string(left) + " s";
-        if (Image* p = item.progress.TryGet())
-            p->SetFillAmount(static_cast<float>(std::clamp(v.elapsed / length, 0.0, 1.0)));
+        if (RectTransform* p = item.progress.TryGet())
+            p->anchorMax.x = static_cast<float>(std::clamp(v.elapsed / length, 0.0, 1.0));
     }
 }
 

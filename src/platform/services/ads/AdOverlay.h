@@ -15,7 +15,7 @@
 
 namespace ty {
 class GameObject;
-class Image;
+class RectTransform;
 class Scene;
 class Text;
 }  // namespace ty
@@ -58,7 +58,7 @@ private:
         VisualKind kind;
         Ref<GameObject> go;
         Ref<Text> countdown;
-        Ref<Image> progress;
+        Ref<RectTransform> progress;
         Ref<GameObject> button;  // close (interstitials) or skip (video)
     };
     void EnsureRoot();

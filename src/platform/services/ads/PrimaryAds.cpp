@@ -53,9 +53,18 @@ void StartLoad(const std::shared_ptr<S>& s) {
 template <class S>
 bool FireLoad(const std::shared_ptr<S>& s, AdEvent e, const std::string& message) {
     return Core::Get().Fire([s, e, message]() -> std::optional<Delivery> {
-        if (e == AdEvent::Loaded && !detail::IsWellFormedAdId(s->adUnitId)) return std::nullopt;
-        return Answer(s, s->loadGen, e == AdEvent::Loaded, message);
+        const bool wellFormed = detail::IsWellFormedAdId(s->adUnitId);
+        if (e == AdEvent::Loaded && !wellFormed) return std::nullopt;
+        const std::string text = message.empty() && !wellFormed ? detail::InvalidUnitMessage(s->adUnitId) : message;
+        return Answer(s, s->loadGen, e == AdEvent::Loaded, text);
     });
+}
+
+// Handlers are read by the frame loop under the lock, so they are stored under it.
+template <class F>
+void Store(F& slot, F h) {
+    Lock lock(Core::Get().mutex);
+    slot = std::move(h);
 }
 
 void ThrowIfDestroyed(const InterstitialAd::State& s) {
@@ -164,14 +173,8 @@ std::shared_ptr<BannerView> BannerView::Create(const std::string& adUnitId, AdSi
     return std::make_shared<BannerView>(s);
 }
 
-void BannerView::OnAdLoaded(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onLoaded = std::move(h);
-}
-void BannerView::OnAdFailedToLoad(MessageHandler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onFailed = std::move(h);
-}
+void BannerView::OnAdLoaded(Handler h) { Store(s_->onLoaded, std::move(h)); }
+void BannerView::OnAdFailedToLoad(MessageHandler h) { Store(s_->onFailed, std::move(h)); }
 void BannerView::LoadAd(const AdRequest&) {
     Lock lock(Core::Get().mutex);
     if (!s_->destroyed) StartLoad(s_);
@@ -297,30 +300,15 @@ std::shared_ptr<RewardedAd> RewardedAd::Create(const std::string& adUnitId) {
     return std::make_shared<RewardedAd>(s);
 }
 
-void RewardedAd::OnAdLoaded(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onLoaded = std::move(h);
-}
-void RewardedAd::OnAdFailedToLoad(MessageHandler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onFailed = std::move(h);
-}
-void RewardedAd::OnAdOpening(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onOpening = std::move(h);
-}
-void RewardedAd::OnAdFailedToShow(MessageHandler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onFailedToShow = std::move(h);
-}
+void RewardedAd::OnAdLoaded(Handler h) { Store(s_->onLoaded, std::move(h)); }
+void RewardedAd::OnAdFailedToLoad(MessageHandler h) { Store(s_->onFailed, std::move(h)); }
+void RewardedAd::OnAdOpening(Handler h) { Store(s_->onOpening, std::move(h)); }
+void RewardedAd::OnAdFailedToShow(MessageHandler h) { Store(s_->onFailedToShow, std::move(h)); }
 void RewardedAd::OnUserEarnedReward(std::function<void(const Reward&)> h) {
     Lock lock(Core::Get().mutex);
     s_->onEarned = std::move(h);
 }
-void RewardedAd::OnAdClosed(Handler h) {
-    Lock lock(Core::Get().mutex);
-    s_->onClosed = std::move(h);
-}
+void RewardedAd::OnAdClosed(Handler h) { Store(s_->onClosed, std::move(h)); }
 void RewardedAd::LoadAd(const AdRequest& request) {
     Lock lock(Core::Get().mutex);
     s_->lastRequest = request;

@@ -4,6 +4,7 @@
 #include "platform/services/ads/SocialAds.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/services/ads/AdSimCore.h"
@@ -34,8 +35,11 @@ std::optional<Delivery> Answer(const std::shared_ptr<State>& s, uint64_t gen, bo
     return Delivery{Network::Social, [l = s->listener, gen, loaded, message] { if (l) l(gen, loaded, message); }};
 }
 
-// Lock held.
-std::shared_ptr<State> Attach(Component& wrapper, SocialSlot slot) {
+// Registers a wrapper as its class's instance and with the network; the listener brings load
+// answers to the main thread and applies them there while the wrapper and that load still stand.
+template <class W>
+std::shared_ptr<State> Enter(W& wrapper, Ref<W>& instance, SocialSlot slot) {
+    instance = &wrapper;
     auto s = std::make_shared<State>();
     s->slot = slot;
     Ref<Component> ref(wrapper);
@@ -43,7 +47,7 @@ std::shared_ptr<State> Attach(Component& wrapper, SocialSlot slot) {
     s->listener = [ref, w](uint64_t gen, bool loaded, const std::string& message) {
         MainThreadQueue::Post([ref, w, gen, loaded, message] {
             auto st = w.lock();
-            if (!ref || !st) return;
+            if (!ref || ref->IsDestroyRequested() || !st) return;
             {
                 Lock lock(Core::Get().mutex);
                 if (!st->alive || st->gen != gen) return;
@@ -54,12 +58,15 @@ std::shared_ptr<State> Attach(Component& wrapper, SocialSlot slot) {
         });
     };
     Core& core = Core::Get();
+    Lock lock(core.mutex);
     s->serial = ++core.serial;
     core.social.push_back(s);
     return s;
 }
 
-void Detach(const std::shared_ptr<State>& s) {
+template <class W>
+void Leave(W& wrapper, Ref<W>& instance, const std::shared_ptr<State>& s) {
+    if (instance.TryGet() == &wrapper) instance = nullptr;
     if (!s) return;
     Core& core = Core::Get();
     Lock lock(core.mutex);
@@ -119,15 +126,8 @@ void detail::TapCloseSocial(const std::shared_ptr<State>& s) {
 
 // --- banner ---
 
-void SocialBanner::Awake() {
-    Instance = this;
-    Lock lock(Core::Get().mutex);
-    s_ = Attach(*this, SocialSlot::Banner);
-}
-void SocialBanner::OnDestroy() {
-    if (Instance.TryGet() == this) Instance = nullptr;
-    Detach(s_);
-}
+void SocialBanner::Awake() { s_ = Enter(*this, Instance, SocialSlot::Banner); }
+void SocialBanner::OnDestroy() { Leave(*this, Instance, s_); }
 void SocialBanner::LoadBanner(const std::string& placementId) {
     Lock lock(Core::Get().mutex);
     StartLoad(s_, placementId);
@@ -138,15 +138,8 @@ bool SocialBanner::IsShownOnScreen() const { return Shown(s_); }
 
 // --- rectangle ---
 
-void SocialRect::Awake() {
-    Instance = this;
-    Lock lock(Core::Get().mutex);
-    s_ = Attach(*this, SocialSlot::Rect);
-}
-void SocialRect::OnDestroy() {
-    if (Instance.TryGet() == this) Instance = nullptr;
-    Detach(s_);
-}
+void SocialRect::Awake() { s_ = Enter(*this, Instance, SocialSlot::Rect); }
+void SocialRect::OnDestroy() { Leave(*this, Instance, s_); }
 void SocialRect::LoadRect(const std::string& placementId) {
     Lock lock(Core::Get().mutex);
     StartLoad(s_, placementId);
@@ -157,15 +150,8 @@ bool SocialRect::IsShownOnScreen() const { return Shown(s_); }
 
 // --- interstitial ---
 
-void SocialInterstitial::Awake() {
-    Instance = this;
-    Lock lock(Core::Get().mutex);
-    s_ = Attach(*this, SocialSlot::Interstitial);
-}
-void SocialInterstitial::OnDestroy() {
-    if (Instance.TryGet() == this) Instance = nullptr;
-    Detach(s_);
-}
+void SocialInterstitial::Awake() { s_ = Enter(*this, Instance, SocialSlot::Interstitial); }
+void SocialInterstitial::OnDestroy() { Leave(*this, Instance, s_); }
 // An interstitial that has loaded, or is loading, for the same placement is kept: the game asks
 // for a load right before every show, which would otherwise throw away each ready ad unseen.
 void SocialInterstitial::LoadInterstitial(const std::string& placementId) {
@@ -208,3 +194,26 @@ bool AdSimulation::FireSocial(SocialSlot slot, bool loaded) {
 }
 
 }  // namespace ty::ads
+
+// Inspector tables: scenes bind the wrappers' operations and scenarios call them by name.
+using ty::ads::SocialBanner;
+using ty::ads::SocialInterstitial;
+using ty::ads::SocialRect;
+
+TY_REFLECT(SocialBanner) {
+    r.Instance(&SocialBanner::Instance);
+    r.Op("LoadBanner", &SocialBanner::LoadBanner);
+    r.Op("DisposeBanner", &SocialBanner::DisposeBanner);
+}
+
+TY_REFLECT(SocialRect) {
+    r.Instance(&SocialRect::Instance);
+    r.Op("LoadRect", &SocialRect::LoadRect);
+    r.Op("DisposeRect", &SocialRect::DisposeRect);
+}
+
+TY_REFLECT(SocialInterstitial) {
+    r.Instance(&SocialInterstitial::Instance);
+    r.Op("LoadInterstitial", &SocialInterstitial::LoadInterstitial);
+    r.Op("ShowInterstitial", &SocialInterstitial::ShowInterstitial);
+}
