@@ -191,7 +191,7 @@ void AudioModule::StartVoice(AudioSource& s) {
     impl_->voices[ch] = std::move(voice);
     impl_->tokens[ch] = s.token_ = impl_->nextToken++;
     s.channel_ = ch;
-    if (!AudioListener::pause && !s.isPaused()) Mix_Resume(ch);
+    if (!AudioListener::silenced() && !s.isPaused()) Mix_Resume(ch);
 }
 
 void AudioModule::StartOneShot(AudioSource& s, size_t index) {
@@ -209,7 +209,7 @@ void AudioModule::StartOneShot(AudioSource& s, size_t index) {
     impl_->voices.erase(ch);
     impl_->tokens[ch] = o.token = impl_->nextToken++;
     o.channel = ch;
-    if (AudioListener::pause) Mix_Pause(ch);
+    if (AudioListener::silenced()) Mix_Pause(ch);
 }
 
 void AudioModule::Release(AudioSource& s) {
@@ -279,7 +279,7 @@ void AudioModule::Advance(AudioSource& s, float dt, bool globalPause) {
 }
 
 void AudioModule::Animate(float) {
-    const bool globalPause = AudioListener::pause;
+    const bool globalPause = AudioListener::silenced();
     const float dt = Time::unscaledDeltaTime();
     if (device_ && globalPause != impl_->appliedPause) {
         if (globalPause) Mix_Pause(-1);
