@@ -230,7 +230,10 @@ Task<DependencyStatus> Analytics::CheckAndFixDependenciesAsync() {
     State& s = S();
     Task<DependencyStatus> task;
     const DependencyStatus status = s.scriptedDeps.value_or(DependencyStatus::Available);
-    ServiceThread::Shared().Post([task, status] { task.Complete(status); });
+    // Ends on the service thread at the start of the next frame (see ServiceThread::RunAndWait).
+    MainThreadQueue::Post([task, status] {
+        ServiceThread::Shared().RunAndWait([task, status] { task.Complete(status); });
+    });
     return task;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/net/WebRequest.h"
-#include "platform/services/RetryAfter.h"
+#include "platform/services/WebAnswer.h"
 
 namespace ty::analytics {
 
@@ -86,7 +86,8 @@ void AnalyticsUploader::OnResult(const net::WebResult& r, const Batch& batch) {
             if (auto after = RetryAfterOf(r.headers)) delay = *after;
             backoff_ = std::min(backoff_ * 2, policy_.maxBackoff);
             retryAt_ = Clock::now() + delay;
-            if (!failing_) {
+            // A shutdown at quit is no failure worth a warning; the batch stays queued on disk.
+            if (!failing_ && !WasCancelled(r)) {
                 failing_ = true;
                 warning = "upload failed (" +
                           (r.transferred ? "HTTP " + std::to_string(r.status) : r.error) +

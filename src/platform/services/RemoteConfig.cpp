@@ -1,8 +1,10 @@
 // Remote configuration over HTTP(S): defaults, fetch with cache, throttling and ETags, scripting.
+// FetchAsync may be called from a continuation on the service thread too: the request itself is
+// started on the main thread.
 //
 // Sections: state; ending a fetch; the request and its answer; scripted answers; the API.
-// Every fetch ends on the service thread, whatever answered it, so a continuation attached with
-// ContinueWith never runs inside the caller's FetchAsync.
+// Every fetch that waits for an answer ends on the service thread, so a continuation attached
+// with ContinueWith runs there, as it would with a hosted SDK.
 #include "platform/services/RemoteConfig.h"
 
 #include <algorithm>
@@ -12,10 +14,11 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Settings.h"
 #include "platform/net/WebRequest.h"
 #include "platform/services/FetchThrottle.h"
-#include "platform/services/RetryAfter.h"
+#include "platform/services/WebAnswer.h"
 #include "platform/services/ServiceThread.h"
 
 namespace ty::remote {
@@ -105,10 +108,14 @@ void Accept(State& s, Values values, SysClock::time_point now, std::string etag)
     s.fetchedAt = now;
 }
 
-// Ends `task` on the service thread with what `decide` makes of the state then.
+// Ends `task` on the service thread with what `decide` makes of the state then. Called on the
+// main thread: at once when handing over an answer that reached it (`atNextFrame` false), or at
+// the start of the next frame for answers that need no transfer, so a continuation attached
+// right after FetchAsync is in place and the frame the game sees the end in does not depend on
+// how fast the service thread is.
 template <class Decide>
-void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) {
-    ServiceThread::Shared().Post([&s, generation, task, decide = std::move(decide)]() mutable {
+void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide, bool atNextFrame) {
+    auto job = [&s, generation, task, decide = std::move(decide)]() mutable {
         Ending e;
         {
             std::lock_guard<std::mutex> lock(s.mutex);
@@ -121,22 +128,23 @@ void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) 
             }
         }
         e.Apply(task);
-    });
+    };
+    if (atNextFrame)
+        MainThreadQueue::Post([job = std::move(job)]() mutable { ServiceThread::Shared().RunAndWait(std::move(job)); });
+    else
+        ServiceThread::Shared().RunAndWait(std::move(job));
 }
 
 // ---- the request and its answer ----
 
 Ending Judge(State& s, const net::WebResult& r) {
     const auto now = Now(s);
-    if (!r.transferred) {
-        // Aborted, or cancelled by the network layer's shutdown at quit: the fetch is cancelled.
-        if (r.error == "aborted" || r.error.rfind("cancelled", 0) == 0) {
-            s.info.lastFetchStatus = LastFetchStatus::Failure;
-            s.info.lastFetchFailureReason = FetchFailureReason::Invalid;
-            return {TaskEnd::Cancelled, r.error, false};
-        }
-        return Failed(s, FetchFailureReason::Error, "request failed: " + r.error, true);
+    if (WasCancelled(r)) {
+        s.info.lastFetchStatus = LastFetchStatus::Failure;
+        s.info.lastFetchFailureReason = FetchFailureReason::Invalid;
+        return {TaskEnd::Cancelled, r.error, false};
     }
+    if (!r.transferred) return Failed(s, FetchFailureReason::Error, "request failed: " + r.error, true);
     if (r.status == 304) {
         if (!s.haveFetched)
             return Failed(s, FetchFailureReason::Error, "304 Not Modified without a cached document",
@@ -213,9 +221,10 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
         s.scriptPending = false;
         s.inFlight = task;
         s.info.lastFetchStatus = LastFetchStatus::Pending;
-        EndOnWorker(s, gen, task, [end = s.scriptEnd, secs = s.scriptThrottleSeconds](State& st) {
-            return Scripted(st, end, secs);
-        });
+        EndOnWorker(
+            s, gen, task,
+            [end = s.scriptEnd, secs = s.scriptThrottleSeconds](State& st) { return Scripted(st, end, secs); },
+            true);
         return task;
     }
 
@@ -229,7 +238,7 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
     if (s.haveFetched && cacheExpiration.count() > 0 && now - s.fetchedAt < cacheExpiration) {
         s.inFlight = task;
         s.info.lastFetchStatus = LastFetchStatus::Pending;
-        EndOnWorker(s, gen, task, [](State& st) { return Succeeded(st); });
+        EndOnWorker(s, gen, task, [](State& st) { return Succeeded(st); }, true);
         return task;
     }
     SysClock::time_point until;
@@ -245,13 +254,19 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
     options.maxBytes = kMaxDocumentBytes;
     options.headers.emplace_back("Accept", "application/json");
     if (s.haveFetched && !s.etag.empty()) options.headers.emplace_back("If-None-Match", s.etag);
-    auto request = net::WebRequest::Create(std::move(options));
-    s.request = request;
     s.inFlight = task;
     s.info.lastFetchStatus = LastFetchStatus::Pending;
-    lock.unlock();
-    request->Send([&s, gen, task](const net::WebResult& r) {
-        EndOnWorker(s, gen, task, [r](State& st) { return Judge(st, r); });
+    // Web requests start on the main thread; a continuation on the service thread may fetch.
+    MainThreadQueue::Post([&s, gen, task, options = std::move(options)]() mutable {
+        auto request = net::WebRequest::Create(std::move(options));
+        {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            if (gen != s.generation) return;  // Reset has cancelled the task
+            s.request = request;
+        }
+        request->Send([&s, gen, task](const net::WebResult& r) {
+            EndOnWorker(s, gen, task, [r](State& st) { return Judge(st, r); }, false);
+        });
     });
     return task;
 }

@@ -8,8 +8,10 @@
 // values. A document that is not such an object ends the fetch as faulted, failure/error, and
 // activates nothing.
 //
-// Every member is called on the main thread except where said; fetch tasks end on the network
-// worker thread (see Task for where continuations run).
+// Every member is called on the main thread except where said; fetch tasks end on the service
+// thread (see Task for where continuations run), and a continuation there may use the service
+// (fetch, activate, read). A fetch answered without a transfer (scripted, cached) ends at the
+// start of the next frame; one answered by the server, in the frame its answer arrives.
 #include <chrono>
 #include <cstddef>
 #include <functional>

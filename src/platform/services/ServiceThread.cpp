@@ -49,6 +49,23 @@ void ServiceThread::Post(std::function<void()> job) {
     wake_.notify_one();
 }
 
+bool ServiceThread::RunAndWait(std::function<void()> job, std::chrono::milliseconds limit) {
+    struct Done {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    Post([job = std::move(job), done] {
+        RunGuarded(job);
+        std::lock_guard<std::mutex> lock(done->mutex);
+        done->done = true;
+        done->cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(done->mutex);
+    return done->cv.wait_for(lock, limit, [&] { return done->done; });
+}
+
 void ServiceThread::SetTick(std::chrono::milliseconds period, std::function<void()> tick) {
     {
         std::lock_guard<std::mutex> lock(mutex_);

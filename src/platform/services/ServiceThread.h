@@ -24,6 +24,12 @@ public:
 
     // Thread-safe; starts the thread on first use (and again after Stop).
     void Post(std::function<void()> job);
+    // Runs `job` on this thread and waits for it (at most `limit`; false when it took longer).
+    // Called on the main thread at a fixed point of the frame, so what `job` ends (a task whose
+    // continuations run here and post to the main-thread queue) ends at that point, however busy
+    // the machine is: the same frames see the same results on every run.
+    bool RunAndWait(std::function<void()> job,
+                    std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     // Runs `tick` every `period` (empty stops ticking). Thread-safe.
     void SetTick(std::chrono::milliseconds period, std::function<void()> tick);
     // Runs the queued jobs, then joins (work posted meanwhile starts the thread again). Not

@@ -199,6 +199,7 @@ TEST_F(AnalyticsTest, TheDependencyCheckEndsOnAWorkerThreadWithAvailableOrTheScr
         std::atomic<bool> offMain{false}, ran{false};
         ty::test::ServiceGate gate;
         auto task = Analytics::CheckAndFixDependenciesAsync();
+        EXPECT_FALSE(task.IsCompleted()) << "it ends at the start of the next frame";
         task.ContinueWith([&](const ty::Task<DependencyStatus>&) {
             offMain = std::this_thread::get_id() != mainThread;
             ran = true;

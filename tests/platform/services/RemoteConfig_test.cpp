@@ -296,6 +296,36 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
     EXPECT_EQ(hits, 0);
 }
 
+TEST_F(RemoteConfigTest, AScriptedFetchEndsAtTheStartOfTheNextFrameWhateverTheMachine) {
+    RemoteConfig::ScriptNext(ScriptedEnd::Error);
+    auto task = RemoteConfig::FetchAsync(0s);
+    std::atomic<bool> handled{false};
+    task.ContinueWithOnMainThread([&](const ty::Task<bool>&) { handled = true; });
+    EXPECT_FALSE(task.IsCompleted());
+    ty::MainThreadQueue::Drain();  // frame 1: ends on the service thread, while this one waits
+    EXPECT_EQ(task.end(), TaskEnd::Faulted);
+    EXPECT_FALSE(handled);
+    ty::MainThreadQueue::Drain();  // frame 2: the main-thread continuation
+    EXPECT_TRUE(handled);
+}
+
+TEST_F(RemoteConfigTest, AContinuationOnTheServiceThreadMayFetchAgain) {
+    RemoteConfig::ScriptNext(ScriptedEnd::Error);
+    std::atomic<bool> secondDone{false};
+    ty::Task<bool> second;
+    std::mutex m;
+    RemoteConfig::FetchAsync(0s).ContinueWith([&](const ty::Task<bool>&) {
+        auto t = RemoteConfig::FetchAsync(0s);  // a real request, from the service thread
+        t.ContinueWith([&](const ty::Task<bool>&) { secondDone = true; });
+        std::lock_guard<std::mutex> lock(m);
+        second = t;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return secondDone.load(); }));
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(second.end(), TaskEnd::Completed) << second.Error();
+    EXPECT_EQ(hits, 1);
+}
+
 TEST_F(RemoteConfigTest, AFetchAskedForWhileOneIsUnderWayEndsWithIt) {
     auto first = RemoteConfig::FetchAsync(0s);
     EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Pending);

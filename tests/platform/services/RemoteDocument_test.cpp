@@ -4,7 +4,7 @@
 
 #include "platform/services/FetchThrottle.h"
 #include "platform/services/RemoteConfig.h"
-#include "platform/services/RetryAfter.h"
+#include "platform/services/WebAnswer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/services/RetryAfter.h"
+#include "platform/services/WebAnswer.h"
 
 namespace ty {
 
@@ -20,6 +20,10 @@ std::optional<std::chrono::seconds> RetryAfterOf(const std::map<std::string, std
     auto it = headers.find("retry-after");
     if (it == headers.end()) return std::nullopt;
     return ParseRetryAfter(it->second);
+}
+
+bool WasCancelled(const net::WebResult& r) {
+    return !r.transferred && (r.error == "aborted" || r.error.rfind("cancelled", 0) == 0);
 }
 
 }  // namespace ty
