@@ -5,6 +5,8 @@
 //   /to/http       302 to a plain-http host outside the machine (never reached)
 //   /to/file       302 to a file URL
 //   /chain/N       302 to /chain/N-1 (setting a cookie), /chain/0 answers with the Cookie it got
+//   /to/localhost  302 to /headers on the same server named "localhost" (another origin)
+//   /headers       the Authorization and X-Probe headers it got
 //   /trickle       one byte every 100 ms until the client goes away or the server stops
 //   /big           a body of `bigSize` bytes
 //   /bytes         `bytes` as the body (set before requesting it)
@@ -27,6 +29,7 @@ public:
 
     LoopbackServer() {
         server_.set_keep_alive_timeout(1);
+        server_.set_tcp_nodelay(true);
         server_.Get("/ok", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Agent", req.get_header_value("User-Agent"));
             res.set_content("hello", "text/plain");
@@ -45,6 +48,14 @@ public:
         });
         server_.Get("/to/file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
+        });
+        server_.Get("/to/localhost", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(port_) + "/headers");
+        });
+        server_.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("auth=" + req.get_header_value("Authorization") + " probe=" +
+                                req.get_header_value("X-Probe"),
+                            "text/plain");
         });
         server_.Get(R"(/chain/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int n = std::stoi(req.matches[1]);

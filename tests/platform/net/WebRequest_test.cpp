@@ -70,6 +70,18 @@ TEST_F(NetTest, ThreeRedirectsAreFollowedWithoutCookies) {
     EXPECT_EQ(r.body, "end cookie=");
 }
 
+TEST_F(NetTest, CredentialsStayWithTheServerTheyWereMeantFor) {
+    WebRequestOptions o;
+    o.url = server().Url("/to/localhost");
+    o.headers = {{"Authorization", "Bearer secret"}, {"X-Probe", "p2"}};
+    net::WebResult moved = Fetch(o);
+    ASSERT_TRUE(moved.ok()) << moved.error;
+    EXPECT_EQ(moved.body, "auth= probe=p2");
+
+    o.url = server().Url("/headers");
+    EXPECT_EQ(Fetch(o).body, "auth=Bearer secret probe=p2");
+}
+
 TEST_F(NetTest, BodyExactlyAtTheCapArrives) {
     WebRequestOptions o;
     o.url = server().Url("/ok");
