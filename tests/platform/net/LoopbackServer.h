@@ -2,7 +2,7 @@
 // A real HTTP server on 127.0.0.1 (a free port), with the routes the request tests need:
 //   /ok            GET: 200 "hello", the user agent in X-Agent; POST: echoes agent, X-Probe, body
 //   /fail          500 "boom"
-//   /to/http       302 to a plain-http host outside the machine (never reached)
+//   /to/http       302 to OutsideUrl (must never be reached)
 //   /to/file       302 to a file URL
 //   /chain/N       302 to /chain/N-1 (setting a cookie), /chain/0 answers with the Cookie it got
 //   /to/localhost  302 to /headers on the same server named "localhost" (another origin)
@@ -43,8 +43,8 @@ public:
             res.status = 500;
             res.set_content("boom", "text/plain");
         });
-        server_.Get("/to/http", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("http://example.com/picture.png");
+        server_.Get("/to/http", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(OutsideUrl("/ok"));
         });
         server_.Get("/to/file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
@@ -92,6 +92,11 @@ public:
     }
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Plain http to an address that is not loopback, so requests must refuse it; 0.0.0.0 only
+    // reaches this machine, so a broken check sends nothing out (and the case fails visibly).
+    std::string OutsideUrl(const std::string& path) const {
+        return "http://0.0.0.0:" + std::to_string(port_) + path;
+    }
     void SetBytes(std::string b) {
         std::lock_guard<std::mutex> lock(mutex_);
         bytes_ = std::move(b);

@@ -117,7 +117,7 @@ TEST_F(NetTest, RefusedRequestsCompleteWithoutATransfer) {
         WebRequestOptions options;
         std::string error;
     } cases[] = {
-        {{"GET", "http://example.com/ad.png", {}, {}, 2u << 20}, "refused: only https, or http to a loopback address"},
+        {{"GET", server().OutsideUrl("/ok"), {}, {}, 2u << 20}, "refused: only https, or http to a loopback address"},
         {{"GET", "file:///etc/passwd", {}, {}, 2u << 20}, "refused: only https, or http to a loopback address"},
         {{"GET", "not a url", {}, {}, 2u << 20}, "refused: not a valid absolute URL"},
         {{"PUT", server().Url("/ok"), {}, {}, 2u << 20}, "refused: the method must be GET or POST"},
@@ -140,7 +140,7 @@ TEST(WebRequestUrls, HttpsAnywhereAndPlainHttpOnlyToLoopback) {
                            "http://2130706433/"})
         EXPECT_EQ(WebRequest::CheckUrl(ok), "") << ok;
     for (const char* refused : {"http://example.com/", "http://127.0.0.1.example.com/", "http://128.0.0.1/",
-                                "http://[::2]/", "http://localhost.example.com/", "ftp://127.0.0.1/",
+                                "http://[::2]/", "http://localhost.example.com/", "http://0.0.0.0/", "ftp://127.0.0.1/",
                                 "file:///etc/passwd", "gopher://127.0.0.1/", "//example.com/x", "https://", ""})
         EXPECT_NE(WebRequest::CheckUrl(refused), "") << refused;
 }
