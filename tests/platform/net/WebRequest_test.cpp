@@ -203,5 +203,19 @@ TEST_F(NetTest, ShutdownCancelsEveryTransferAtOnceAndRefusesLaterOnes) {
     EXPECT_EQ(late->result().error, "cancelled: the network is shut down");
 }
 
+TEST_F(NetTest, AShutdownOutOfTimeLeavesTheWorkerBehindButStillEndsEveryRequest) {
+    const int before = server().trickling.load();
+    auto request = WebRequest::Get(server().Url("/trickle"));
+    request->Send();
+    DrainUntil([&] { return server().trickling.load() == before + 1; });
+    WebRequest::Shutdown(0ms);
+    DrainUntil([&] { return request->isDone(); });
+    EXPECT_THAT(request->result().error, StartsWith("cancelled"));
+
+    // A fresh worker serves the next request.
+    WebRequest::ReopenForTests();
+    EXPECT_EQ(Fetch(server().Url("/ok")).body, "hello");
+}
+
 }  // namespace
 }  // namespace ty::test
