@@ -152,12 +152,12 @@ void NetWorker::Run() {
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 
-    while (!active_.empty()) End(*active_.back(), FailedResult("cancelled: the network is shutting down"));
+    while (!active_.empty()) End(*active_.back(), FailedResult(kCancelledByShutdown));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closing_ = true;
         for (auto& [request, limits] : incoming_)
-            PostResult(request, FailedResult("cancelled: the network is shutting down"));
+            PostResult(request, FailedResult(kCancelledByShutdown));
         incoming_.clear();
     }
     curl_multi_cleanup(multi_);
