@@ -6,6 +6,7 @@
 #include "platform/services/Analytics.h"
 
 #include <array>
+#include <future>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -229,7 +230,15 @@ Task<DependencyStatus> Analytics::CheckAndFixDependenciesAsync() {
     State& s = S();
     Task<DependencyStatus> task;
     const DependencyStatus status = s.scriptedDeps.value_or(DependencyStatus::Available);
-    s.worker.Post([task, status] { task.Complete(status); });
+    // Ends on the service thread, and the caller waits for it, so a continuation for the main
+    // thread lands in a known frame (headless runs repeat exactly).
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    s.worker.Post([task, status, done] {
+        task.Complete(status);
+        done->set_value();
+    });
+    ended.wait();
     return task;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/services/RemoteConfig.h"
 
 #include <algorithm>
+#include <future>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -105,10 +106,15 @@ void Accept(State& s, Values values, SysClock::time_point now, std::string etag)
     s.fetchedAt = now;
 }
 
-// Ends `task` on the service thread with what `decide` makes of the state then.
+// Ends `task` on the service thread with what `decide` makes of the state then. The caller waits
+// for it (with the state's mutex released): the task has ended when the fetch call or the
+// request's answer returns, so a continuation for the main thread lands in a known frame and
+// headless runs repeat exactly.
 template <class Decide>
-void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) {
-    s.worker.Post([&s, generation, task, decide = std::move(decide)]() mutable {
+std::future<void> EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    s.worker.Post([&s, generation, task, done, decide = std::move(decide)]() mutable {
         Ending e;
         {
             std::lock_guard<std::mutex> lock(s.mutex);
@@ -121,7 +127,9 @@ void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) 
             }
         }
         e.Apply(task);
+        done->set_value();
     });
+    return ended;
 }
 
 // ---- the request and its answer ----
@@ -212,9 +220,11 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
         s.scriptPending = false;
         s.inFlight = task;
         s.info.lastFetchStatus = LastFetchStatus::Pending;
-        EndOnWorker(s, gen, task, [end = s.scriptEnd, secs = s.scriptThrottleSeconds](State& st) {
+        auto ended = EndOnWorker(s, gen, task, [end = s.scriptEnd, secs = s.scriptThrottleSeconds](State& st) {
             return Scripted(st, end, secs);
         });
+        lock.unlock();
+        ended.wait();
         return task;
     }
 
@@ -228,7 +238,9 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
     if (s.haveFetched && cacheExpiration.count() > 0 && now - s.fetchedAt < cacheExpiration) {
         s.inFlight = task;
         s.info.lastFetchStatus = LastFetchStatus::Pending;
-        EndOnWorker(s, gen, task, [](State& st) { return Succeeded(st); });
+        auto ended = EndOnWorker(s, gen, task, [](State& st) { return Succeeded(st); });
+        lock.unlock();
+        ended.wait();
         return task;
     }
     SysClock::time_point until;
@@ -250,7 +262,7 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
     s.info.lastFetchStatus = LastFetchStatus::Pending;
     lock.unlock();
     request->Send([&s, gen, task](const net::WebResult& r) {
-        EndOnWorker(s, gen, task, [r](State& st) { return Judge(st, r); });
+        EndOnWorker(s, gen, task, [r](State& st) { return Judge(st, r); }).wait();
     });
     return task;
 }
