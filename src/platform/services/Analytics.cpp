@@ -56,7 +56,7 @@ struct State {
     JsonLinesFile sink;
     std::shared_ptr<UploadQueue> queue;
     std::shared_ptr<AnalyticsUploader> uploader;
-    ServiceThread worker;  // last: stopped before the rest is destroyed
+    ServiceThread worker;  // writes files and starts uploads; last: stopped before the rest goes
 };
 
 State& S() {
@@ -161,6 +161,7 @@ void StopWork(State& s, std::chrono::milliseconds budget) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    if (s.uploader) s.uploader->Close();
     if (s.queue) {
         s.queue->Persist();
         if (s.queue->dropped() > 0)
@@ -234,7 +235,7 @@ Task<DependencyStatus> Analytics::CheckAndFixDependenciesAsync() {
     // thread lands in a known frame (headless runs repeat exactly).
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> ended = done->get_future();
-    s.worker.Post([task, status, done] {
+    ServiceThread::Shared().Post([task, status, done] {
         task.Complete(status);
         done->set_value();
     });

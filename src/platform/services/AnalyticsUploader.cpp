@@ -45,6 +45,10 @@ void AnalyticsUploader::Tick() {
 }
 
 void AnalyticsUploader::Send(Batch batch) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (closed_) return;
+    }
     net::WebRequestOptions options;
     options.method = "POST";
     options.url = url_;
@@ -91,6 +95,11 @@ void AnalyticsUploader::OnResult(const net::WebResult& r, const Batch& batch) {
         }
     }
     if (!warning.empty()) Log::Warning("analytics: " + warning);
+}
+
+void AnalyticsUploader::Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
 }
 
 bool AnalyticsUploader::inFlight() const {

@@ -40,6 +40,8 @@ public:
     // Service thread: prepares and hands the request to the main thread.
     void Tick();
     bool inFlight() const;
+    // Stop: a send still waiting in the main-thread queue is not started any more.
+    void Close();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -50,6 +52,7 @@ private:
     const UploadPolicy policy_;
     mutable std::mutex mutex_;
     bool inFlight_ = false;
+    bool closed_ = false;
     Clock::time_point lastSend_ = Clock::now();
     Clock::time_point retryAt_{};
     std::chrono::milliseconds backoff_;

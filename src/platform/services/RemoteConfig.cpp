@@ -52,12 +52,12 @@ struct State {
     std::optional<Values> scriptDoc;
 
     RemoteConfig::Clock clock;
-    ServiceThread worker;  // last: stopped before the rest is destroyed
 };
 
+// Never destroyed: an answer still queued on the service thread at exit finds it intact.
 State& S() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 SysClock::time_point Now(const State& s) { return s.clock ? s.clock() : SysClock::now(); }
@@ -114,7 +114,7 @@ template <class Decide>
 std::future<void> EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> ended = done->get_future();
-    s.worker.Post([&s, generation, task, done, decide = std::move(decide)]() mutable {
+    ServiceThread::Shared().Post([&s, generation, task, done, decide = std::move(decide)]() mutable {
         Ending e;
         {
             std::lock_guard<std::mutex> lock(s.mutex);
@@ -137,10 +137,11 @@ std::future<void> EndOnWorker(State& s, unsigned generation, Task<bool> task, De
 Ending Judge(State& s, const net::WebResult& r) {
     const auto now = Now(s);
     if (!r.transferred) {
-        if (r.error.find("aborted") != std::string::npos) {
+        // Aborted, or cancelled by the network layer's shutdown at quit: the fetch is cancelled.
+        if (r.error == "aborted" || r.error.rfind("cancelled", 0) == 0) {
             s.info.lastFetchStatus = LastFetchStatus::Failure;
             s.info.lastFetchFailureReason = FetchFailureReason::Invalid;
-            return {TaskEnd::Cancelled, "request aborted", false};
+            return {TaskEnd::Cancelled, r.error, false};
         }
         return Failed(s, FetchFailureReason::Error, "request failed: " + r.error, true);
     }

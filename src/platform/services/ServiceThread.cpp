@@ -7,10 +7,34 @@
 
 namespace ty {
 
-ServiceThread::~ServiceThread() { Stop(); }
+namespace {
+// A throwing job must not take the thread (and every later job) down with it.
+void RunGuarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("service thread: ") + e.what());
+    }
+}
+}  // namespace
+
+ServiceThread& ServiceThread::Shared() {
+    static ServiceThread thread;
+    return thread;
+}
+
+ServiceThread::~ServiceThread() {
+    SetTick(std::chrono::milliseconds(0), {});
+    for (;;) {
+        Stop();
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) return;
+    }
+}
 
 void ServiceThread::EnsureStarted() {
-    if (!thread_.joinable()) {
+    // While Stop joins, the old thread still runs what is posted; Stop restarts for any rest.
+    if (!thread_.joinable() && !joining_) {
         stopping_ = false;
         thread_ = std::thread([this] { Run(); });
     }
@@ -39,17 +63,16 @@ void ServiceThread::Stop() {
     std::thread t;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!thread_.joinable()) return;
+        if (!thread_.joinable() || joining_) return;
         stopping_ = true;
+        joining_ = true;
         t = std::move(thread_);
     }
     wake_.notify_one();
     t.join();
-}
-
-bool ServiceThread::OnThisThread() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return thread_.get_id() == std::this_thread::get_id();
+    joining_ = false;
+    if (!jobs_.empty() || tick_) EnsureStarted();
 }
 
 void ServiceThread::Run() {
@@ -60,12 +83,7 @@ void ServiceThread::Run() {
             auto job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
-            // A throwing job must not take the thread (and every later job) down with it.
-            try {
-                job();
-            } catch (const std::exception& e) {
-                Log::Error(std::string("service thread: ") + e.what());
-            }
+            RunGuarded(job);
             lock.lock();
             continue;
         }
@@ -74,11 +92,7 @@ void ServiceThread::Run() {
             auto tick = tick_;
             nextTick = std::chrono::steady_clock::now() + period_;
             lock.unlock();
-            try {
-                tick();
-            } catch (const std::exception& e) {
-                Log::Error(std::string("service thread: ") + e.what());
-            }
+            RunGuarded(tick);
             lock.lock();
             continue;
         }

@@ -13,6 +13,10 @@ namespace ty {
 
 class ServiceThread {
 public:
+    // The thread that ends the services' tasks (remote configuration fetches, the analytics
+    // dependency check). Tests may post to it to hold it for a moment.
+    static ServiceThread& Shared();
+
     ServiceThread() = default;
     ~ServiceThread();  // runs what is queued, then joins
     ServiceThread(const ServiceThread&) = delete;
@@ -22,9 +26,9 @@ public:
     void Post(std::function<void()> job);
     // Runs `tick` every `period` (empty stops ticking). Thread-safe.
     void SetTick(std::chrono::milliseconds period, std::function<void()> tick);
-    // Runs the queued jobs, then joins. Not from the service thread itself.
+    // Runs the queued jobs, then joins (work posted meanwhile starts the thread again). Not
+    // from the service thread itself.
     void Stop();
-    bool OnThisThread() const;
 
 private:
     void Run();
@@ -36,6 +40,7 @@ private:
     std::function<void()> tick_;
     std::chrono::milliseconds period_{0};
     bool stopping_ = false;
+    bool joining_ = false;
     std::thread thread_;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/Settings.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LoopbackServer.h"
+#include "platform/services/ServiceGate.h"
 #include "platform/services/UploadQueue.h"
 
 namespace {
@@ -195,10 +196,15 @@ TEST_F(AnalyticsTest, TheDependencyCheckEndsOnAWorkerThreadWithAvailableOrTheScr
     const auto mainThread = std::this_thread::get_id();
     for (auto expected : {DependencyStatus::Available, DependencyStatus::UnavailableMissing}) {
         if (expected != DependencyStatus::Available) Analytics::ScriptDependencyStatus(expected);
-        std::atomic<bool> offMain{false};
+        std::atomic<bool> offMain{false}, ran{false};
+        ty::test::ServiceGate gate;
         auto task = Analytics::CheckAndFixDependenciesAsync();
-        task.ContinueWith([&](const ty::Task<DependencyStatus>&) { offMain = std::this_thread::get_id() != mainThread; });
-        ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+        task.ContinueWith([&](const ty::Task<DependencyStatus>&) {
+            offMain = std::this_thread::get_id() != mainThread;
+            ran = true;
+        });
+        gate.Open();
+        ASSERT_TRUE(PumpUntil([&] { return ran.load(); }));
         EXPECT_TRUE(offMain);
         EXPECT_EQ(task.Result(), expected);
     }

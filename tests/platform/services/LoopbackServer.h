@@ -18,6 +18,8 @@ public:
     httplib::Server http;
 
     void Start() {
+        // One request a connection: a kept-alive connection would hold Stop for its timeout.
+        http.set_keep_alive_max_count(1);
         port_ = http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http.listen_after_bind(); });
         // Bound already: connections wait in the backlog until the loop runs.

@@ -8,8 +8,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/net/WebRequest.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/LoopbackServer.h"
+#include "platform/services/ServiceGate.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ protected:
     std::atomic<int> hits{0};
     ty::test::LoopbackServer server;
     std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point{} + 500000h;
+    const std::thread::id mainThread = std::this_thread::get_id();
 
     void SetUp() override {
         RemoteConfig::Reset();
@@ -53,6 +56,10 @@ protected:
             }
             res.status = status;
             res.set_content(body, "application/json");
+        });
+        server.http.Get("/slow.json", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("{}", "application/json");
         });
         server.Start();
         ty::Settings::Declare("remote_config_url", server.Url("/config.json"));
@@ -77,6 +84,19 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return task.IsCompleted(); })) << "fetch did not end";
         return task;
     }
+    // Starts a fetch and reports whether it ended off the main thread.
+    ty::Task<bool> FetchNotingThread(std::atomic<bool>& offMain) {
+        ty::test::ServiceGate gate;
+        auto task = RemoteConfig::FetchAsync(0s);
+        auto ran = std::make_shared<std::atomic<bool>>(false);
+        task.ContinueWith([&offMain, ran, this](const ty::Task<bool>&) {
+            offMain = std::this_thread::get_id() != mainThread;
+            *ran = true;
+        });
+        gate.Open();
+        EXPECT_TRUE(PumpUntil([&] { return ran->load(); })) << "fetch did not end";
+        return task;
+    }
     void ExpectInfo(LastFetchStatus s, FetchFailureReason r) {
         auto info = RemoteConfig::Info();
         EXPECT_EQ(info.lastFetchStatus, s);
@@ -94,12 +114,8 @@ protected:
 };
 
 TEST_F(RemoteConfigTest, AGoodDocumentIsFetchedThenActivatedAndUndefinedNamesKeepTheirDefaults) {
-    auto task = RemoteConfig::FetchAsync(0s);
-    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Pending);
     std::atomic<bool> offMain{false};
-    const auto mainThread = std::this_thread::get_id();
-    task.ContinueWith([&](const ty::Task<bool>&) { offMain = std::this_thread::get_id() != mainThread; });
-    ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+    auto task = FetchNotingThread(offMain);
     EXPECT_EQ(task.end(), TaskEnd::Completed) << task.Error();
     EXPECT_TRUE(offMain) << "a fetch ends on the service thread";
     ExpectInfo(LastFetchStatus::Success, {});
@@ -255,15 +271,12 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
         {ScriptedEnd::Cancelled, TaskEnd::Cancelled, LastFetchStatus::Failure, FetchFailureReason::Invalid},
         {ScriptedEnd::Pending, TaskEnd::Completed, LastFetchStatus::Pending, {}},
     };
-    const auto mainThread = std::this_thread::get_id();
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(i);
         if (i > 0) RemoteConfig::ScriptNext(c.end, 90);
         std::atomic<bool> offMain{false};
-        auto task = RemoteConfig::FetchAsync(0s);
-        task.ContinueWith([&](const ty::Task<bool>&) { offMain = std::this_thread::get_id() != mainThread; });
-        ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+        auto task = FetchNotingThread(offMain);
         EXPECT_TRUE(offMain);
         EXPECT_EQ(task.end(), c.task);
         ExpectInfo(c.status, c.reason);
@@ -285,10 +298,24 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
 
 TEST_F(RemoteConfigTest, AFetchAskedForWhileOneIsUnderWayEndsWithIt) {
     auto first = RemoteConfig::FetchAsync(0s);
+    EXPECT_EQ(RemoteConfig::Info().lastFetchStatus, LastFetchStatus::Pending);
     auto second = RemoteConfig::FetchAsync(0s);
     ASSERT_TRUE(PumpUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
     EXPECT_EQ(second.end(), TaskEnd::Completed);
     EXPECT_EQ(hits, 1);
+}
+
+TEST_F(RemoteConfigTest, AFetchInFlightWhenTheNetworkShutsDownIsCancelled) {
+    FetchAndActivateGood();
+    ty::Settings::Declare("remote_config_url", server.Url("/slow.json"));
+    auto task = RemoteConfig::FetchAsync(0s);
+    ASSERT_TRUE(PumpUntil([&] { return ty::net::WebRequest::InFlight() > 0; }));
+    ty::net::WebRequest::Shutdown(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+    ty::net::WebRequest::ReopenForTests();
+    EXPECT_EQ(task.end(), TaskEnd::Cancelled);
+    ExpectInfo(LastFetchStatus::Failure, FetchFailureReason::Invalid);
+    EXPECT_EQ(RemoteConfig::GetValue("MainMenu"), "false");
 }
 
 TEST(RemoteConfigTime, TimeTextIsUtcToTheSecond) {
