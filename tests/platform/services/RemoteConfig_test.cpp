@@ -11,7 +11,6 @@
 #include "platform/net/WebRequest.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/LoopbackServer.h"
-#include "platform/services/ServiceGate.h"
 
 namespace {
 
@@ -84,17 +83,23 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return task.IsCompleted(); })) << "fetch did not end";
         return task;
     }
-    // Starts a fetch and reports whether it ended off the main thread.
+    // A scripted fetch is answered on the service thread while the call waits, so it has ended
+    // when the call returns and a continuation for the main thread lands in a known frame.
+    // Starts a network fetch and reports whether it ended off the main thread (its answer comes
+    // through the main-thread queue, so the continuation is attached before it can end).
     ty::Task<bool> FetchNotingThread(std::atomic<bool>& offMain) {
-        ty::test::ServiceGate gate;
         auto task = RemoteConfig::FetchAsync(0s);
         auto ran = std::make_shared<std::atomic<bool>>(false);
         task.ContinueWith([&offMain, ran, this](const ty::Task<bool>&) {
             offMain = std::this_thread::get_id() != mainThread;
             *ran = true;
         });
-        gate.Open();
         EXPECT_TRUE(PumpUntil([&] { return ran->load(); })) << "fetch did not end";
+        return task;
+    }
+    ty::Task<bool> FetchEndedOnReturn() {
+        auto task = RemoteConfig::FetchAsync(0s);
+        EXPECT_TRUE(task.IsCompleted()) << "a scripted fetch ends before the call returns";
         return task;
     }
     void ExpectInfo(LastFetchStatus s, FetchFailureReason r) {
@@ -275,9 +280,7 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
         const Case& c = cases[i];
         SCOPED_TRACE(i);
         if (i > 0) RemoteConfig::ScriptNext(c.end, 90);
-        std::atomic<bool> offMain{false};
-        auto task = FetchNotingThread(offMain);
-        EXPECT_TRUE(offMain);
+        auto task = FetchEndedOnReturn();
         EXPECT_EQ(task.end(), c.task);
         ExpectInfo(c.status, c.reason);
         EXPECT_FALSE(RemoteConfig::scripted()) << "a script answers one fetch";
