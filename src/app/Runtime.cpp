@@ -29,7 +29,7 @@ std::string FindAssetsDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path().parent_path() / "share" / "truckyard");
+        candidates.push_back((exe.parent_path() / TY_ASSETS_FROM_BINDIR).lexically_normal());
     }
     candidates.emplace_back(TY_SOURCE_ASSETS);
     for (auto& c : candidates)
@@ -120,11 +120,13 @@ bool Runtime::InstallModules(std::string& error) {
         wc.width = ty::Settings::GetInt("window_width");
         wc.height = ty::Settings::GetInt("window_height");
         wc.fullscreen = ty::Settings::GetBool("fullscreen");
+        const std::string stateFile = ty::WindowStateFile(options_.dataDir);
+        ty::ChooseWindowConfig(wc, stateFile, options_.window);
         if (!window_->Open(wc, error)) {
             window_.reset();
             return false;
         }
-        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_));
+        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_, stateFile));
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
     engine_->AddModule(std::make_unique<ty::UiModule>());

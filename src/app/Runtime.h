@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace ty {
 class RenderModule;
@@ -21,6 +22,7 @@ struct RuntimeOptions {
     std::string assetsDir;   // empty: found next to the executable or in the source tree
     uint64_t seed = 1;
     std::string screenshot;  // PNG of the next drawn frame
+    ty::WindowRequest window;  // --window, --fullscreen
 };
 
 class Runtime {
