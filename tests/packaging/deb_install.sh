@@ -60,7 +60,8 @@ if command -v xvfb-run >/dev/null; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     unset SDL_VIDEODRIVER
     # shellcheck disable=SC2086
-    xvfb-run -a -s "-screen 0 1280x720x24" timeout 3 $exec_line >"$tmp/launcher.txt" 2>&1
+    # From display 140 up: the windowed smoke test looks from 99 at the same time.
+    xvfb-run -a -n 140 -s "-screen 0 1280x720x24" timeout 3 $exec_line >"$tmp/launcher.txt" 2>&1
   )
   log=$XDG_DATA_HOME/truckyard/truckyard.log
   if [ ! -s "$log" ]; then
