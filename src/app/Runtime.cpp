@@ -34,7 +34,7 @@ std::string FindAssetsDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path().parent_path() / "share" / "truckyard");
+        candidates.push_back((exe.parent_path() / TY_ASSETS_FROM_BINDIR).lexically_normal());
     }
     candidates.emplace_back(TY_SOURCE_ASSETS);
     for (auto& c : candidates)
@@ -156,11 +156,13 @@ bool Runtime::InstallModules(std::string& error) {
         wc.width = ty::Settings::GetInt("window_width");
         wc.height = ty::Settings::GetInt("window_height");
         wc.fullscreen = ty::Settings::GetBool("fullscreen");
+        const std::string stateFile = ty::WindowStateFile(options_.dataDir);
+        ty::ChooseWindowConfig(wc, stateFile, options_.window);
         if (!window_->Open(wc, error)) {
             window_.reset();
             return false;
         }
-        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_));
+        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_, stateFile));
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
     // Full-screen ads take the pointer before the game's UI sees it.

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace ty {
 class RenderModule;
@@ -25,6 +26,7 @@ struct RuntimeOptions {
     std::string screenshot;  // PNG of the next drawn frame
     // Runs once the services are set up, just before the first frame (scenario answers).
     std::function<void()> beforeFirstFrame;
+    ty::WindowRequest window;  // --window, --fullscreen
 };
 
 class Runtime {

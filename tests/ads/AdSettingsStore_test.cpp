@@ -6,7 +6,6 @@
 
 #include "ads/AdKeys.h"
 #include "ads/AdsFixture.h"
-#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Task.h"
 #include "platform/storage/PlayerPrefs.h"
 
@@ -87,7 +86,7 @@ TEST_F(AdsFixture, RemoteCopyRunsTheFrameAfterStatusIsSetAndOnlyOutsideTestMode)
     ty::remote::RemoteConfig::SetDefaults({{"GameWin", "true"}});
     ty::remote::RemoteConfig::ScriptValues({{"GameWin", "false"}, {"Admobebanner", "remote-banner"}});
     auto fetch = ty::remote::RemoteConfig::FetchAsync(std::chrono::seconds(0));
-    ty::MainThreadQueue::Drain();  // a scripted fetch ends at the start of the next frame
+    for (int i = 0; i < 100 && !fetch.IsCompleted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(fetch.IsCompleted());
     ty::remote::RemoteConfig::ActivateFetched();
     adInitialize::Instance->Status = true;

@@ -71,6 +71,13 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 long Millis(std::chrono::milliseconds d) { return static_cast<long>(std::max<long long>(1, d.count())); }
 
+// Headers that carry credentials: sent to the server asked, not to one a redirect points at.
+bool IsCredential(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name == "authorization" || name == "cookie" || name == "proxy-authorization";
+}
+
 }  // namespace
 
 // --- starting and stopping ---
@@ -145,12 +152,12 @@ void NetWorker::Run() {
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 
-    while (!active_.empty()) End(*active_.back(), FailedResult("cancelled: the network is shutting down"));
+    while (!active_.empty()) End(*active_.back(), FailedResult(kCancelledByShutdown));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closing_ = true;
         for (auto& [request, limits] : incoming_)
-            PostResult(request, FailedResult("cancelled: the network is shutting down"));
+            PostResult(request, FailedResult(kCancelledByShutdown));
         incoming_.clear();
     }
     curl_multi_cleanup(multi_);
@@ -199,12 +206,19 @@ void NetWorker::Begin(SharedRequest request, const WebLimits& limits) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &tr);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, &tr);
-    for (const auto& [name, value] : tr.request->options.headers)
-        tr.headerList = curl_slist_append(tr.headerList, (name + ": " + value).c_str());
-    // No "Expect: 100-continue" pause before larger POST bodies.
-    tr.headerList = curl_slist_append(tr.headerList, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, tr.headerList);
+    SetHeaders(tr, true);
     StartHop(tr);
+}
+
+void NetWorker::SetHeaders(Transfer& t, bool withCredentials) {
+    curl_slist_free_all(t.headerList);
+    t.headerList = nullptr;
+    for (const auto& [name, value] : t.request->options.headers)
+        if (withCredentials || !IsCredential(name))
+            t.headerList = curl_slist_append(t.headerList, (name + ": " + value).c_str());
+    // No "Expect: 100-continue" pause before larger POST bodies.
+    t.headerList = curl_slist_append(t.headerList, "Expect:");
+    curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headerList);
 }
 
 void NetWorker::StartHop(Transfer& t) {
@@ -246,14 +260,17 @@ void NetWorker::Finished(Transfer& t, int code) {
     curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
     const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
     if (redirect && location) {
+        std::string to = location;
         if (t.redirects == kMaxRedirects)
             return End(t, FailedResult("refused: more than " + std::to_string(kMaxRedirects) + " redirects"));
         UrlTarget next;
-        std::string why = CheckRedirectUrl(t.target, location, &next);
+        std::string why = CheckRedirectUrl(t.target, to, &next);
         if (!why.empty()) return End(t, FailedResult(std::move(why)));
         ++t.redirects;
-        t.url = location;
-        t.target = next;
+        // Leaving the server: its credentials stay behind, for this hop and every later one.
+        if (next.origin != t.target.origin) SetHeaders(t, false);
+        t.url = std::move(to);
+        t.target = std::move(next);
         if (status != 307 && status != 308) t.method = "GET";
         t.errorText[0] = 0;
         return StartHop(t);

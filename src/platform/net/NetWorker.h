@@ -34,6 +34,7 @@ private:
     NetWorker() = default;
     void Run();
     void Begin(SharedRequest request, const WebLimits& limits);
+    void SetHeaders(Transfer& t, bool withCredentials);
     void StartHop(Transfer& t);
     void Finished(Transfer& t, int code);
     void End(Transfer& t, WebResult result);

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <climits>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace ty::net {
@@ -176,12 +178,18 @@ std::shared_ptr<Texture> DecodePicture(const std::string& bytes, std::string& er
         }
     }
 
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* rw = bytes.size() > INT_MAX ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
-        error = std::string("cannot read the picture: ") + SDL_GetError();
+        error = "cannot read the picture";
         return nullptr;
     }
-    Surface decoded(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    Surface decoded;
+    {
+        // SDL_image sets its loaders up on first use without a lock of its own.
+        static std::mutex loaderSetup;
+        std::lock_guard<std::mutex> lock(loaderSetup);
+        decoded.reset(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    }
     SDL_RWclose(rw);
     const char* kind = png ? "PNG" : "JPEG";
     if (!decoded) {

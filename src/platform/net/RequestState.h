@@ -30,6 +30,9 @@ using SharedRequest = std::shared_ptr<WebRequest::Shared>;
 // Hands `result` to the main thread unless a result was already posted for this request.
 void PostResult(const SharedRequest& request, WebResult result);
 
+// The error of a transfer that Shutdown cancelled.
+inline constexpr const char* kCancelledByShutdown = "cancelled: the network is shutting down";
+
 // A result that never reached a server.
 inline WebResult FailedResult(std::string error) {
     WebResult r;

@@ -12,10 +12,10 @@ namespace {
 const char* kOnlyHttps = "refused: only https, or http to a loopback address";
 
 // One URL part as text ("" when absent).
-std::string Part(CURLU* u, CURLUPart part) {
+std::string Part(CURLU* u, CURLUPart part, unsigned flags = 0) {
     char* text = nullptr;
     std::string out;
-    if (curl_url_get(u, part, &text, 0) == CURLUE_OK && text) out = text;
+    if (curl_url_get(u, part, &text, flags) == CURLUE_OK && text) out = text;
     curl_free(text);
     return out;
 }
@@ -38,17 +38,18 @@ bool IsLoopbackHost(const std::string& host) {
 std::string CheckRequestUrl(const std::string& url, UrlTarget* target) {
     CURLU* u = curl_url();
     if (!u) return "refused: out of memory";
-    std::string scheme, host;
+    std::string scheme, host, port;
     const bool parsed = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     if (parsed) {
         scheme = Part(u, CURLUPART_SCHEME);
         host = Part(u, CURLUPART_HOST);
+        port = Part(u, CURLUPART_PORT, CURLU_DEFAULT_PORT);
     }
     curl_url_cleanup(u);
     if (!parsed) return "refused: not a valid absolute URL";
     if (scheme != "https" && scheme != "http") return kOnlyHttps;
     if (host.empty()) return "refused: the URL has no host";
-    UrlTarget t{scheme == "https", IsLoopbackHost(host)};
+    UrlTarget t{scheme == "https", IsLoopbackHost(host), scheme + "://" + host + ":" + port};
     if (!t.https && !t.loopback) return kOnlyHttps;
     if (target) *target = t;
     return {};

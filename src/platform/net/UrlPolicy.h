@@ -9,6 +9,7 @@ namespace ty::net {
 struct UrlTarget {
     bool https = false;
     bool loopback = false;
+    std::string origin;  // scheme://host:port, to tell when a redirect leaves the server
 };
 
 // "" when `url` may be requested (and `target` filled in), else why not.

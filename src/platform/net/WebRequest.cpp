@@ -126,7 +126,7 @@ void WebRequest::Shutdown(std::chrono::milliseconds budget) {
         Log::Warning("network: the worker did not stop within " + std::to_string(budget.count()) +
                      " ms and is left to end by itself");
     // Whatever the worker did not get to reports its cancellation here.
-    for (const auto& s : state.inFlight) PostResult(s, FailedResult("cancelled: the network is shutting down"));
+    for (const auto& s : state.inFlight) PostResult(s, FailedResult(kCancelledByShutdown));
 }
 
 std::string WebRequest::CheckUrl(const std::string& url) { return CheckRequestUrl(url); }

@@ -230,10 +230,9 @@ Task<DependencyStatus> Analytics::CheckAndFixDependenciesAsync() {
     State& s = S();
     Task<DependencyStatus> task;
     const DependencyStatus status = s.scriptedDeps.value_or(DependencyStatus::Available);
-    // Ends on the service thread at the start of the next frame (see ServiceThread::RunAndWait).
-    MainThreadQueue::Post([task, status] {
-        ServiceThread::Shared().RunAndWait([task, status] { task.Complete(status); });
-    });
+    // Ends on the service thread while the caller waits, so a continuation for the main thread
+    // lands in a known frame (headless runs repeat exactly).
+    ServiceThread::Shared().RunAndWait([task, status] { task.Complete(status); });
     return task;
 }
 

@@ -108,14 +108,12 @@ void Accept(State& s, Values values, SysClock::time_point now, std::string etag)
     s.fetchedAt = now;
 }
 
-// Ends `task` on the service thread with what `decide` makes of the state then. Called on the
-// main thread: at once when handing over an answer that reached it (`atNextFrame` false), or at
-// the start of the next frame for answers that need no transfer, so a continuation attached
-// right after FetchAsync is in place and the frame the game sees the end in does not depend on
-// how fast the service thread is.
+// Ends `task` on the service thread with what `decide` makes of the state then, while the caller
+// waits (its lock released): the task has ended when the fetch call or the request's answer
+// returns, so a continuation for the main thread lands in a known frame and headless runs repeat.
 template <class Decide>
-void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide, bool atNextFrame) {
-    auto job = [&s, generation, task, decide = std::move(decide)]() mutable {
+void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) {
+    ServiceThread::Shared().RunAndWait([&s, generation, task, decide = std::move(decide)]() mutable {
         Ending e;
         {
             std::lock_guard<std::mutex> lock(s.mutex);
@@ -128,11 +126,7 @@ void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide, 
             }
         }
         e.Apply(task);
-    };
-    if (atNextFrame)
-        MainThreadQueue::Post([job = std::move(job)]() mutable { ServiceThread::Shared().RunAndWait(std::move(job)); });
-    else
-        ServiceThread::Shared().RunAndWait(std::move(job));
+    });
 }
 
 // ---- the request and its answer ----
@@ -221,10 +215,10 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
         s.scriptPending = false;
         s.inFlight = task;
         s.info.lastFetchStatus = LastFetchStatus::Pending;
-        EndOnWorker(
-            s, gen, task,
-            [end = s.scriptEnd, secs = s.scriptThrottleSeconds](State& st) { return Scripted(st, end, secs); },
-            true);
+        const ScriptedEnd end = s.scriptEnd;
+        const double secs = s.scriptThrottleSeconds;
+        lock.unlock();
+        EndOnWorker(s, gen, task, [end, secs](State& st) { return Scripted(st, end, secs); });
         return task;
     }
 
@@ -238,7 +232,8 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
     if (s.haveFetched && cacheExpiration.count() > 0 && now - s.fetchedAt < cacheExpiration) {
         s.inFlight = task;
         s.info.lastFetchStatus = LastFetchStatus::Pending;
-        EndOnWorker(s, gen, task, [](State& st) { return Succeeded(st); }, true);
+        lock.unlock();
+        EndOnWorker(s, gen, task, [](State& st) { return Succeeded(st); });
         return task;
     }
     SysClock::time_point until;
@@ -265,7 +260,7 @@ Task<bool> RemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
             s.request = request;
         }
         request->Send([&s, gen, task](const net::WebResult& r) {
-            EndOnWorker(s, gen, task, [r](State& st) { return Judge(st, r); }, false);
+            EndOnWorker(s, gen, task, [r](State& st) { return Judge(st, r); });
         });
     });
     return task;

@@ -10,8 +10,8 @@
 //
 // Every member is called on the main thread except where said; fetch tasks end on the service
 // thread (see Task for where continuations run), and a continuation there may use the service
-// (fetch, activate, read). A fetch answered without a transfer (scripted, cached) ends at the
-// start of the next frame; one answered by the server, in the frame its answer arrives.
+// (fetch, activate, read). A fetch answered without a transfer (scripted, cached) has ended when
+// FetchAsync returns; one answered by the server ends in the frame its answer arrives.
 #include <chrono>
 #include <cstddef>
 #include <functional>

@@ -50,6 +50,16 @@ void ServiceThread::Post(std::function<void()> job) {
 }
 
 bool ServiceThread::RunAndWait(std::function<void()> job, std::chrono::milliseconds limit) {
+    bool here;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        here = thread_.get_id() == std::this_thread::get_id();
+    }
+    // Waiting for itself would never end (a continuation here that fetches again, say).
+    if (here) {
+        RunGuarded(job);
+        return true;
+    }
     struct Done {
         std::mutex mutex;
         std::condition_variable cv;

@@ -24,10 +24,10 @@ public:
 
     // Thread-safe; starts the thread on first use (and again after Stop).
     void Post(std::function<void()> job);
-    // Runs `job` on this thread and waits for it (at most `limit`; false when it took longer).
-    // Called on the main thread at a fixed point of the frame, so what `job` ends (a task whose
-    // continuations run here and post to the main-thread queue) ends at that point, however busy
-    // the machine is: the same frames see the same results on every run.
+    // Runs `job` on this thread and waits for it (at most `limit`; false when it took longer), so
+    // what `job` ends (a task whose continuations run here and post to the main-thread queue)
+    // has ended when the call returns, however busy the machine is: the same frames see the same
+    // results on every run. Called from this thread itself, it runs `job` at once.
     bool RunAndWait(std::function<void()> job,
                     std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
     // Runs `tick` every `period` (empty stops ticking). Thread-safe.

@@ -2,9 +2,11 @@
 // A real HTTP server on 127.0.0.1 (a free port), with the routes the request tests need:
 //   /ok            GET: 200 "hello", the user agent in X-Agent; POST: echoes agent, X-Probe, body
 //   /fail          500 "boom"
-//   /to/http       302 to a plain-http host outside the machine (never reached)
+//   /to/http       302 to OutsideUrl (must never be reached)
 //   /to/file       302 to a file URL
 //   /chain/N       302 to /chain/N-1 (setting a cookie), /chain/0 answers with the Cookie it got
+//   /to/localhost  302 to /headers on the same server named "localhost" (another origin)
+//   /headers       the Authorization and X-Probe headers it got
 //   /trickle       one byte every 100 ms until the client goes away or the server stops
 //   /big           a body of `bigSize` bytes
 //   /bytes         `bytes` as the body (set before requesting it)
@@ -27,6 +29,7 @@ public:
 
     LoopbackServer() {
         server_.set_keep_alive_timeout(1);
+        server_.set_tcp_nodelay(true);
         server_.Get("/ok", [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Agent", req.get_header_value("User-Agent"));
             res.set_content("hello", "text/plain");
@@ -40,11 +43,19 @@ public:
             res.status = 500;
             res.set_content("boom", "text/plain");
         });
-        server_.Get("/to/http", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("http://example.com/picture.png");
+        server_.Get("/to/http", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(OutsideUrl("/ok"));
         });
         server_.Get("/to/file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
+        });
+        server_.Get("/to/localhost", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(port_) + "/headers");
+        });
+        server_.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("auth=" + req.get_header_value("Authorization") + " probe=" +
+                                req.get_header_value("X-Probe"),
+                            "text/plain");
         });
         server_.Get(R"(/chain/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             const int n = std::stoi(req.matches[1]);
@@ -81,6 +92,11 @@ public:
     }
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    // Plain http to an address that is not loopback, so requests must refuse it; 0.0.0.0 only
+    // reaches this machine, so a broken check sends nothing out (and the case fails visibly).
+    std::string OutsideUrl(const std::string& path) const {
+        return "http://0.0.0.0:" + std::to_string(port_) + path;
+    }
     void SetBytes(std::string b) {
         std::lock_guard<std::mutex> lock(mutex_);
         bytes_ = std::move(b);

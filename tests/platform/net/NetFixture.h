@@ -18,6 +18,16 @@ inline LoopbackServer& server() {
     return s;
 }
 
+// Stops the request worker before the server goes: its kept-alive connections would otherwise
+// hold the server's threads for their whole keep-alive time at exit.
+struct NetEnvironment : ::testing::Environment {
+    void TearDown() override {
+        net::WebRequest::Shutdown();
+        MainThreadQueue::Drain();
+    }
+};
+inline ::testing::Environment* const kNetEnvironment = ::testing::AddGlobalTestEnvironment(new NetEnvironment);
+
 // The request helpers, for fixtures of their own (the engine fixture, say).
 struct NetHelpers {
     static void Reset() {

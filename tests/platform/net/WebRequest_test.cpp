@@ -70,6 +70,18 @@ TEST_F(NetTest, ThreeRedirectsAreFollowedWithoutCookies) {
     EXPECT_EQ(r.body, "end cookie=");
 }
 
+TEST_F(NetTest, CredentialsStayWithTheServerTheyWereMeantFor) {
+    WebRequestOptions o;
+    o.url = server().Url("/to/localhost");
+    o.headers = {{"Authorization", "Bearer secret"}, {"X-Probe", "p2"}};
+    net::WebResult moved = Fetch(o);
+    ASSERT_TRUE(moved.ok()) << moved.error;
+    EXPECT_EQ(moved.body, "auth= probe=p2");
+
+    o.url = server().Url("/headers");
+    EXPECT_EQ(Fetch(o).body, "auth=Bearer secret probe=p2");
+}
+
 TEST_F(NetTest, BodyExactlyAtTheCapArrives) {
     WebRequestOptions o;
     o.url = server().Url("/ok");
@@ -105,7 +117,7 @@ TEST_F(NetTest, RefusedRequestsCompleteWithoutATransfer) {
         WebRequestOptions options;
         std::string error;
     } cases[] = {
-        {{"GET", "http://example.com/ad.png", {}, {}, 2u << 20}, "refused: only https, or http to a loopback address"},
+        {{"GET", server().OutsideUrl("/ok"), {}, {}, 2u << 20}, "refused: only https, or http to a loopback address"},
         {{"GET", "file:///etc/passwd", {}, {}, 2u << 20}, "refused: only https, or http to a loopback address"},
         {{"GET", "not a url", {}, {}, 2u << 20}, "refused: not a valid absolute URL"},
         {{"PUT", server().Url("/ok"), {}, {}, 2u << 20}, "refused: the method must be GET or POST"},
@@ -128,7 +140,7 @@ TEST(WebRequestUrls, HttpsAnywhereAndPlainHttpOnlyToLoopback) {
                            "http://2130706433/"})
         EXPECT_EQ(WebRequest::CheckUrl(ok), "") << ok;
     for (const char* refused : {"http://example.com/", "http://127.0.0.1.example.com/", "http://128.0.0.1/",
-                                "http://[::2]/", "http://localhost.example.com/", "ftp://127.0.0.1/",
+                                "http://[::2]/", "http://localhost.example.com/", "http://0.0.0.0/", "ftp://127.0.0.1/",
                                 "file:///etc/passwd", "gopher://127.0.0.1/", "//example.com/x", "https://", ""})
         EXPECT_NE(WebRequest::CheckUrl(refused), "") << refused;
 }
@@ -189,6 +201,20 @@ TEST_F(NetTest, ShutdownCancelsEveryTransferAtOnceAndRefusesLaterOnes) {
     EXPECT_EQ(WebRequest::InFlight(), 0);
     DrainUntil([&] { return late->isDone(); });
     EXPECT_EQ(late->result().error, "cancelled: the network is shut down");
+}
+
+TEST_F(NetTest, AShutdownOutOfTimeLeavesTheWorkerBehindButStillEndsEveryRequest) {
+    const int before = server().trickling.load();
+    auto request = WebRequest::Get(server().Url("/trickle"));
+    request->Send();
+    DrainUntil([&] { return server().trickling.load() == before + 1; });
+    WebRequest::Shutdown(0ms);
+    DrainUntil([&] { return request->isDone(); });
+    EXPECT_THAT(request->result().error, StartsWith("cancelled"));
+
+    // A fresh worker serves the next request.
+    WebRequest::ReopenForTests();
+    EXPECT_EQ(Fetch(server().Url("/ok")).body, "hello");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "platform/core/Settings.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/LoopbackServer.h"
-#include "platform/services/ServiceGate.h"
 #include "platform/services/UploadQueue.h"
 
 namespace {
@@ -192,21 +191,13 @@ TEST_F(AnalyticsTest, CollectionSwitchedOffDropsEventsAndTheBuildSettingWinsForT
     EXPECT_FALSE(fs::exists(dir / "analytics.jsonl"));
 }
 
-TEST_F(AnalyticsTest, TheDependencyCheckEndsOnAWorkerThreadWithAvailableOrTheScriptedStatus) {
-    const auto mainThread = std::this_thread::get_id();
+TEST_F(AnalyticsTest, TheDependencyCheckEndsBeforeItReturnsWithAvailableOrTheScriptedStatus) {
     for (auto expected : {DependencyStatus::Available, DependencyStatus::UnavailableMissing}) {
         if (expected != DependencyStatus::Available) Analytics::ScriptDependencyStatus(expected);
-        std::atomic<bool> offMain{false}, ran{false};
-        ty::test::ServiceGate gate;
+        // Answered on the service thread while the call waits: a continuation for the main thread
+        // then lands in a known frame.
         auto task = Analytics::CheckAndFixDependenciesAsync();
-        EXPECT_FALSE(task.IsCompleted()) << "it ends at the start of the next frame";
-        task.ContinueWith([&](const ty::Task<DependencyStatus>&) {
-            offMain = std::this_thread::get_id() != mainThread;
-            ran = true;
-        });
-        gate.Open();
-        ASSERT_TRUE(PumpUntil([&] { return ran.load(); }));
-        EXPECT_TRUE(offMain);
+        ASSERT_TRUE(task.IsCompleted());
         EXPECT_EQ(task.Result(), expected);
     }
     for (int i = 0; i <= static_cast<int>(DependencyStatus::UnavailableOther); ++i) {

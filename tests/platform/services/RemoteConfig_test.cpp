@@ -11,7 +11,6 @@
 #include "platform/net/WebRequest.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/LoopbackServer.h"
-#include "platform/services/ServiceGate.h"
 
 namespace {
 
@@ -84,17 +83,23 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return task.IsCompleted(); })) << "fetch did not end";
         return task;
     }
-    // Starts a fetch and reports whether it ended off the main thread.
+    // A scripted fetch is answered on the service thread while the call waits, so it has ended
+    // when the call returns and a continuation for the main thread lands in a known frame.
+    // Starts a network fetch and reports whether it ended off the main thread (its answer comes
+    // through the main-thread queue, so the continuation is attached before it can end).
     ty::Task<bool> FetchNotingThread(std::atomic<bool>& offMain) {
-        ty::test::ServiceGate gate;
         auto task = RemoteConfig::FetchAsync(0s);
         auto ran = std::make_shared<std::atomic<bool>>(false);
         task.ContinueWith([&offMain, ran, this](const ty::Task<bool>&) {
             offMain = std::this_thread::get_id() != mainThread;
             *ran = true;
         });
-        gate.Open();
         EXPECT_TRUE(PumpUntil([&] { return ran->load(); })) << "fetch did not end";
+        return task;
+    }
+    ty::Task<bool> FetchEndedOnReturn() {
+        auto task = RemoteConfig::FetchAsync(0s);
+        EXPECT_TRUE(task.IsCompleted()) << "a scripted fetch ends before the call returns";
         return task;
     }
     void ExpectInfo(LastFetchStatus s, FetchFailureReason r) {
@@ -275,9 +280,7 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
         const Case& c = cases[i];
         SCOPED_TRACE(i);
         if (i > 0) RemoteConfig::ScriptNext(c.end, 90);
-        std::atomic<bool> offMain{false};
-        auto task = FetchNotingThread(offMain);
-        EXPECT_TRUE(offMain);
+        auto task = FetchEndedOnReturn();
         EXPECT_EQ(task.end(), c.task);
         ExpectInfo(c.status, c.reason);
         EXPECT_FALSE(RemoteConfig::scripted()) << "a script answers one fetch";
@@ -296,34 +299,32 @@ TEST_F(RemoteConfigTest, ScriptedFetchesEndAsScriptedOnTheServiceThreadWithoutAR
     EXPECT_EQ(hits, 0);
 }
 
-TEST_F(RemoteConfigTest, AScriptedFetchEndsAtTheStartOfTheNextFrameWhateverTheMachine) {
+TEST_F(RemoteConfigTest, AMainThreadContinuationOfAScriptedFetchRunsInTheNextFrame) {
     RemoteConfig::ScriptNext(ScriptedEnd::Error);
     auto task = RemoteConfig::FetchAsync(0s);
+    EXPECT_EQ(task.end(), TaskEnd::Faulted);
     std::atomic<bool> handled{false};
     task.ContinueWithOnMainThread([&](const ty::Task<bool>&) { handled = true; });
-    EXPECT_FALSE(task.IsCompleted());
-    ty::MainThreadQueue::Drain();  // frame 1: ends on the service thread, while this one waits
-    EXPECT_EQ(task.end(), TaskEnd::Faulted);
     EXPECT_FALSE(handled);
-    ty::MainThreadQueue::Drain();  // frame 2: the main-thread continuation
+    ty::MainThreadQueue::Drain();  // the next frame
     EXPECT_TRUE(handled);
 }
 
 TEST_F(RemoteConfigTest, AContinuationOnTheServiceThreadMayFetchAgain) {
-    RemoteConfig::ScriptNext(ScriptedEnd::Error);
-    std::atomic<bool> secondDone{false};
-    ty::Task<bool> second;
-    std::mutex m;
+    // The server's answer ends the first fetch on the service thread; its continuation fetches
+    // twice more there: a scripted fetch (answered on that same thread, not waited for) and a
+    // real one (its request started on the main thread).
+    std::atomic<bool> offMain{false}, scriptedEnded{false}, realDone{false};
     RemoteConfig::FetchAsync(0s).ContinueWith([&](const ty::Task<bool>&) {
-        auto t = RemoteConfig::FetchAsync(0s);  // a real request, from the service thread
-        t.ContinueWith([&](const ty::Task<bool>&) { secondDone = true; });
-        std::lock_guard<std::mutex> lock(m);
-        second = t;
+        offMain = std::this_thread::get_id() != mainThread;
+        RemoteConfig::ScriptNext(ScriptedEnd::Error);
+        scriptedEnded = RemoteConfig::FetchAsync(0s).IsFaulted();
+        RemoteConfig::FetchAsync(0s).ContinueWith([&](const ty::Task<bool>& t) { realDone = t.end() == TaskEnd::Completed; });
     });
-    ASSERT_TRUE(PumpUntil([&] { return secondDone.load(); }));
-    std::lock_guard<std::mutex> lock(m);
-    EXPECT_EQ(second.end(), TaskEnd::Completed) << second.Error();
-    EXPECT_EQ(hits, 1);
+    ASSERT_TRUE(PumpUntil([&] { return realDone.load(); }));
+    EXPECT_TRUE(offMain);
+    EXPECT_TRUE(scriptedEnded);
+    EXPECT_EQ(hits, 2);
 }
 
 TEST_F(RemoteConfigTest, AFetchAskedForWhileOneIsUnderWayEndsWithIt) {
