@@ -9,6 +9,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/services/RemoteConfig.h"
+#include "remote_config/FetchOutcome.h"
 
 using ty::Log;
 using ty::remote::RemoteConfig;
@@ -58,28 +59,13 @@ ty::Task<bool> FireBaseConfig::FetchDataAsync() {
 }
 
 void FireBaseConfig::FetchComplete(const ty::Task<bool>& fetch) {
-    if (fetch.IsCanceled()) Log::Info("Fetch canceled.");
-    else if (fetch.IsFaulted()) Log::Info("Fetch encountered an error.");
-    else Log::Info("Fetch completed successfully!");
-
-    const ty::remote::ConfigInfo info = RemoteConfig::Info();
-    switch (info.lastFetchStatus) {
-        case ty::remote::LastFetchStatus::Success:
-            RemoteConfig::ActivateFetched();
-            adInitialize::Instance->Status = true;
-            AdsManager::Instance->StartFirebase();
-            Log::Info("Remote MainMenu: " + RemoteConfig::GetValue(adkeys::kMainMenu));
-            break;
-        case ty::remote::LastFetchStatus::Failure:
-            if (info.lastFetchFailureReason == ty::remote::FetchFailureReason::Throttled)
-                Log::Info("Fetch throttled until " + RemoteConfig::TimeText(info.throttledEndTime));
-            else if (info.lastFetchFailureReason == ty::remote::FetchFailureReason::Error)
-                Log::Info("Fetch failed for unknown reason ");
-            break;
-        case ty::remote::LastFetchStatus::Pending:
-            Log::Info("Latest Fetch call still pending.");
-            break;
-    }
+    remote_config::LogTaskEnd(fetch);
+    // The reason text ends with a blank, as this client has always written it.
+    if (!remote_config::LogUnlessSucceeded(RemoteConfig::Info(), "Fetch failed for unknown reason ")) return;
+    RemoteConfig::ActivateFetched();
+    adInitialize::Instance->Status = true;
+    AdsManager::Instance->StartFirebase();
+    Log::Info("Remote MainMenu: " + RemoteConfig::GetValue(adkeys::kMainMenu));
 }
 
 TY_REFLECT(FireBaseConfig) {

@@ -6,6 +6,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/services/RemoteConfig.h"
+#include "remote_config/FetchOutcome.h"
 
 using ty::Log;
 using ty::remote::RemoteConfig;
@@ -17,8 +18,7 @@ void MyFireBaseRemoteConfig::Start() {
             if (check.Result() == ty::analytics::DependencyStatus::Available) {
                 RemoteConfig::SetDefaults({{adkeys::kNativeGameWin, "true"}});
                 Log::Info("Remote config ready!");
-                FetchDataAsync();
-                LogActiveValue();
+                FetchThenShow();
             } else {
                 Log::Error("Could not resolve all Firebase dependencies: " +
                            ty::analytics::StatusName(check.Result()));
@@ -26,37 +26,29 @@ void MyFireBaseRemoteConfig::Start() {
         });
 }
 
-void MyFireBaseRemoteConfig::FetchFireBase() {
+void MyFireBaseRemoteConfig::FetchFireBase() { FetchThenShow(); }
+
+// What is shown is the value active before the fetch just started can have ended, whether the
+// service answers later or at once.
+void MyFireBaseRemoteConfig::FetchThenShow() {
+    const std::string before = RemoteConfig::GetValue(adkeys::kNativeGameWin);
     FetchDataAsync();
-    ShowData();
+    Log::Info("Fetched Data: " + before);
 }
 
 ty::Task<bool> MyFireBaseRemoteConfig::FetchDataAsync() {
     Log::Info("Fetching data...");
     ty::Task<bool> handled;
     RemoteConfig::FetchAsync(std::chrono::seconds(0)).ContinueWith([handled](const ty::Task<bool>& fetch) {
-        if (fetch.IsCanceled()) Log::Info("Fetch canceled.");
-        else if (fetch.IsFaulted()) Log::Info("Fetch encountered an error.");
-        else Log::Info("Fetch completed successfully!");
-        const ty::remote::ConfigInfo info = RemoteConfig::Info();
-        switch (info.lastFetchStatus) {
-            case ty::remote::LastFetchStatus::Success: RemoteConfig::ActivateFetched(); break;
-            case ty::remote::LastFetchStatus::Failure:
-                if (info.lastFetchFailureReason == ty::remote::FetchFailureReason::Throttled)
-                    Log::Info("Fetch throttled until " + RemoteConfig::TimeText(info.throttledEndTime));
-                else if (info.lastFetchFailureReason == ty::remote::FetchFailureReason::Error)
-                    Log::Info("Fetch failed for unknown reason");
-                break;
-            case ty::remote::LastFetchStatus::Pending: Log::Info("Latest Fetch call still pending."); break;
-        }
+        remote_config::LogTaskEnd(fetch);
+        if (remote_config::LogUnlessSucceeded(RemoteConfig::Info(), "Fetch failed for unknown reason"))
+            RemoteConfig::ActivateFetched();
         handled.Complete(true);
     });
     return handled;
 }
 
-void MyFireBaseRemoteConfig::ShowData() { LogActiveValue(); }
-
-void MyFireBaseRemoteConfig::LogActiveValue() {
+void MyFireBaseRemoteConfig::ShowData() {
     Log::Info("Fetched Data: " + RemoteConfig::GetValue(adkeys::kNativeGameWin));
 }
 

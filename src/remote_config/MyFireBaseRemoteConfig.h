@@ -25,5 +25,5 @@ public:
     void ShowData();
 
 private:
-    static void LogActiveValue();
+    static void FetchThenShow();
 };

@@ -8,6 +8,7 @@
 #include "ads/AdsFixture.h"
 #include "platform/core/Task.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "remote_config/MyFireBaseRemoteConfig.h"
 
 using tytest::AdsFixture;
 using ty::PlayerPrefs;
@@ -106,4 +107,25 @@ TEST_F(AdsFixture, RemoteCopyRunsTheFrameAfterStatusIsSetAndOnlyOutsideTestMode)
     Step(3);
     EXPECT_EQ(PlayerPrefs::GetString("GameWin"), "true");
     EXPECT_TRUE(adInitialize::Instance->Status);
+}
+
+TEST_F(AdsFixture, SmallRemoteClientFetchesActivatesAndCopiesNothing) {
+    Boot();
+    ty::remote::RemoteConfig::ScriptValues({{"Native_GameWin", "false"}});
+    auto& client = engine->FindObjectByName("AdsManager")->AddComponent<MyFireBaseRemoteConfig>();
+    Step(2);
+    EXPECT_EQ(*client.dependencyStatus, ty::analytics::DependencyStatus::Available);
+    EXPECT_TRUE(Logged("Remote config ready!"));
+    EXPECT_TRUE(Logged("Fetched Data: true")) << "the value active before the fetch";
+    EXPECT_TRUE(Logged("Fetch completed successfully!"));
+    EXPECT_EQ(ty::remote::RemoteConfig::GetValue("Native_GameWin"), "false") << "activated";
+    EXPECT_EQ(PlayerPrefs::GetString("Native_GameWin"), "true") << "nothing copied";
+    client.ShowData();
+    EXPECT_TRUE(Logged("Fetched Data: false"));
+
+    ty::analytics::Analytics::ScriptDependencyStatus(ty::analytics::DependencyStatus::UnavailableUpdating);
+    auto& second = engine->FindObjectByName("AdsManager")->AddComponent<MyFireBaseRemoteConfig>();
+    Step(2);
+    EXPECT_EQ(*second.dependencyStatus, ty::analytics::DependencyStatus::UnavailableUpdating);
+    EXPECT_TRUE(Logged("Could not resolve all Firebase dependencies: UnavailableUpdating"));
 }
