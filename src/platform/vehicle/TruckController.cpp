@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -207,9 +208,8 @@ void TruckController::Park() {
     }
 }
 
-VehicleInput TruckController::GatherInput() const {
+VehicleInput TruckController::DeviceInput() const {
     VehicleInput in;
-    if (auto* mc = mobileControls.TryGet()) in = mc->Read();
     if (readKeyboard) {
         if (Input::GetKey("Up") || Input::GetKey("W")) in.throttle = 1.0f;
         if (Input::GetKey("Down") || Input::GetKey("S") || Input::GetKey("Space")) in.brake = 1.0f;
@@ -222,6 +222,18 @@ VehicleInput TruckController::GatherInput() const {
         float x = Input::GetAxis("leftx");
         if (std::fabs(x) > kStickDeadZone) in.steer += x;
     }
+    return in;
+}
+
+VehicleInput TruckController::GatherInput() const {
+    VehicleInput in;
+    if (auto* mc = mobileControls.TryGet()) in = mc->Read();
+    VehicleInput device = DeviceInput();
+    // In reverse the key pointing backwards drives and the one pointing forwards brakes.
+    if (devicePedalsFollowGear && gear_ == Gear::Reverse) std::swap(device.throttle, device.brake);
+    in.throttle = std::max(in.throttle, device.throttle);
+    in.brake = std::max(in.brake, device.brake);
+    in.steer += device.steer;
     in.throttle = std::max(in.throttle, Clamp01(codeInput.throttle));
     in.brake = std::max(in.brake, Clamp01(codeInput.brake));
     in.steer = std::clamp(in.steer + codeInput.steer, -1.0f, 1.0f);

@@ -229,12 +229,14 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     controls.brakePedal = &brake;
     gm.BrakeButton = &brake.gameObject();
 
-    // 12: the engine-off cover: it takes every press on the pedals while the engine is off.
-    ty::Image& off = Box(hud, "off_engine", anchor::kBottomRight, {-20.0f, 20.0f}, {310.0f, 240.0f},
-                         vec4(0.05f, 0.06f, 0.08f, 0.62f), RoundedSprite("cover", 26.0f));
-    Label(off.gameObject(), "OffCaption", anchor::kTop, {0.0f, -70.0f}, {290.0f, 40.0f}, "ENGINE OFF", 30, kStop);
-    Label(off.gameObject(), "OffHint", anchor::kTop, {0.0f, -116.0f}, {290.0f, 60.0f}, "Tap ENGINE to start", 22,
-          kTextSoft);
+    // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
+    // does (a truck rolling with its engine off must still be stoppable).
+    ty::Image& off = Box(hud, "off_engine", anchor::kBottomRight, {-22.0f, 22.0f}, {152.0f, 236.0f},
+                         vec4(0.05f, 0.06f, 0.08f, 0.72f), RoundedSprite("cover", 26.0f));
+    Label(off.gameObject(), "OffCaption", anchor::kTop, {0.0f, -70.0f}, {144.0f, 64.0f}, "ENGINE OFF", 24, kStop,
+          ty::TextAnchor::MiddleCenter, true);
+    Label(off.gameObject(), "OffHint", anchor::kTop, {0.0f, -140.0f}, {144.0f, 60.0f}, "Tap ENGINE to start", 18,
+          kTextSoft, ty::TextAnchor::MiddleCenter, true);
     off.gameObject().SetActive(!gm.IsEngineRunning);
     gm.off_engine = &off.gameObject();
 

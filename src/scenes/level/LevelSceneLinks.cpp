@@ -6,6 +6,7 @@
 #include "frontend/TutorialScript.h"
 #include "level_play/GameManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
@@ -19,13 +20,16 @@ void LevelSceneLinks::Update() {
     if (gm.currentTruckIndex >= 0 && static_cast<size_t>(gm.currentTruckIndex) < gm.allTrucks.size())
         if (ty::GameObject* t = gm.allTrucks[static_cast<size_t>(gm.currentTruckIndex)].TryGet())
             truck = t->GetComponent<ty::TruckController>();
+    bool driving = gm.gamePlayPanel->activeInHierarchy() && !GameManager::IsLevelFail &&
+                   !GameManager::IsLevelComplete && !gm.loadingPanel->activeSelf();
     if (truck) {
+        truck->devicePedalsFollowGear = true;
+        if (driving && !gm.pausePanel->activeSelf()) GearFromKeys(gm, *truck);
+        else standstill_ = 0.0f;
         truck->SetGear(gm.gearScrollbar->value() > 0.5f ? ty::Gear::Reverse : ty::Gear::Forward);
         truck->SetEngineRunning(gm.IsEngineRunning);
     }
 
-    bool driving = gm.gamePlayPanel->activeInHierarchy() && !GameManager::IsLevelFail &&
-                   !GameManager::IsLevelComplete && !gm.loadingPanel->activeSelf();
     TutorialScript* tutorial = TutorialScript::instance.TryGet();
     if (ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("start")) {
         if (gm.pausePanel->activeSelf()) {
@@ -58,6 +62,32 @@ void LevelSceneLinks::Update() {
             engineSound->SetPitch(0.8f + 1.2f * std::min(1.0f, std::fabs(truck->speedKmh()) / top));
         }
     }
+}
+
+// Keyboard and gamepad players reach reverse without the selector's handle: R flips the gear,
+// and holding the pedal against the gear at a standstill flips it too. Both go through the
+// selector, so its picture, the rear view and its log line follow as for a drag.
+void LevelSceneLinks::GearFromKeys(GameManager& gm, ty::TruckController& truck) {
+    const bool reverse = gm.gearScrollbar->value() > 0.5f;
+    if (ty::Input::GetKeyDown("R")) {
+        SelectGear(gm, !reverse);
+        return;
+    }
+    const ty::VehicleInput keys = truck.DeviceInput();
+    const bool against = reverse ? keys.throttle > 0.5f : keys.brake > 0.5f;
+    if (!against || std::fabs(truck.speedKmh()) >= kStandstillKmh) {
+        standstill_ = 0.0f;
+        return;
+    }
+    standstill_ += ty::Time::unscaledDeltaTime();
+    if (standstill_ >= kStandstillSeconds) SelectGear(gm, !reverse);
+}
+
+void LevelSceneLinks::SelectGear(GameManager& gm, bool reverse) {
+    standstill_ = 0.0f;
+    gm.gearScrollbar->SetValue(reverse ? 1.0f : 0.0f);
+    gm.PointerUPForGear();
+    gm.OnGearSliderValueChange();
 }
 
 void LevelSceneLinks::FollowWheelLayout(ty::MobileControls& controls) {
