@@ -95,6 +95,9 @@ bool Runtime::quitRequested() const { return engine_ && engine_->quitRequested()
 
 bool Runtime::Shutdown() {
     shutDown_ = true;
+    // The window goes first: the save (fsync) and closing the sound device (SDL waits for its
+    // buffer to drain) and the scenes' teardown all come after the player saw it close.
+    if (window_) window_->Hide();
     return prefs_.Save();
 }
 

@@ -38,6 +38,9 @@ public:
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!isFullscreen()); }
     void SetTitle(const std::string& title);
+    // Takes the window off the screen at once (quitting: the player sees it close before the
+    // save and the teardown of sound and scenes).
+    void Hide();
     void SwapBuffers();
     // "OpenGL ES 3.2 Mesa ..." and the like.
     const std::string& glVersion() const { return glVersion_; }
