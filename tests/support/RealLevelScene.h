@@ -17,11 +17,13 @@ namespace tytest {
 
 class RealLevelScene : public ::testing::Test {
 protected:
-    int level = 1;  // set before SetUp runs (in a derived constructor)
+    // Set before SetUp runs (in a derived constructor).
+    int level = 1;
+    bool testCourses = true;
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(ty::Settings::LoadFile(app::FindAssetsDir() + "/settings.json", error)) << error;
-        ASSERT_TRUE(ty::Settings::Override("test_courses", "true", error)) << error;
+        ASSERT_TRUE(ty::Settings::Override("test_courses", testCourses ? "true" : "false", error)) << error;
         dir = std::filesystem::temp_directory_path() / ("ty_realscene_" + std::to_string(::getpid()));
         app::RuntimeOptions o;
         o.dataDir = dir.string();

@@ -13,6 +13,11 @@
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
 
+// A level left from the pause or fail screen leaves the clock at the paused scale. The new
+// level's first frame must run at full scale, or every mover timed in it (the forklift's first
+// leg) starts a thousand times too short.
+void LevelSceneLinks::Awake() { ty::Time::SetTimeScale(1.0f); }
+
 void LevelSceneLinks::Update() {
     if (!GameManager::Instance) return;
     GameManager& gm = *GameManager::Instance;

@@ -25,6 +25,7 @@ public:
     static constexpr float kStandstillKmh = 0.5f;
     static constexpr float kStandstillSeconds = 0.3f;
 
+    void Awake() override;
     void Update() override;
 
 private:
