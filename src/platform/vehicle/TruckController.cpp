@@ -55,6 +55,29 @@ private:
     const btCollisionObject* chassis_;
 };
 
+// The controller sets each wheel's brake as the impulse of one engine step; Bullet spends it per
+// physics substep, so each substep gets its share and braking does not grow with the substeps.
+class SubstepVehicle : public btRaycastVehicle {
+public:
+    SubstepVehicle(const btVehicleTuning& t, btRigidBody* body, btVehicleRaycaster* caster, btScalar engineStep)
+        : btRaycastVehicle(t, body, caster), engineStep_(engineStep) {}
+
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        const btScalar share = engineStep_ > 0 ? step / engineStep_ : btScalar(1);
+        const int n = getNumWheels();
+        btScalar kept[8];
+        for (int i = 0; i < n && i < 8; ++i) {
+            kept[i] = getWheelInfo(i).m_brake;
+            getWheelInfo(i).m_brake = kept[i] * share;
+        }
+        btRaycastVehicle::updateAction(world, step);
+        for (int i = 0; i < n && i < 8; ++i) getWheelInfo(i).m_brake = kept[i];
+    }
+
+private:
+    btScalar engineStep_;
+};
+
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 }  // namespace
@@ -173,7 +196,7 @@ void TruckController::CreateVehicle() {
         t.maxSuspensionForce > 0.0f ? t.maxSuspensionForce : t.mass * kGravity * 2.0f;
 
     raycaster_ = std::make_unique<SolidRaycaster>(m->world(), body);
-    vehicle_ = std::make_unique<btRaycastVehicle>(vt, body, raycaster_.get());
+    vehicle_ = std::make_unique<SubstepVehicle>(vt, body, raycaster_.get(), Time::fixedDeltaTime());
     vehicle_->setCoordinateSystem(0, 1, 2);  // x right, y up, z forward
     glm::vec3 com = rigidbody_->centerOfMass();
     for (int i = 0; i < t.WheelCount(); ++i) {
