@@ -30,6 +30,9 @@ struct InputEvent {
     int axis = 0;
 };
 
+// Where the player's last deliberate input came from (a press, a key, a pad button or stick).
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+
 class Input {
 public:
     // Queue an event; it takes effect at the next BeginFrame.
@@ -55,6 +58,8 @@ public:
     static float GetAxis(const std::string& name);
     static bool GetButton(const std::string& name);
     static bool GetButtonDown(const std::string& name);
+
+    static InputDevice lastDevice();
 
     static int screenWidth();
     static int screenHeight();

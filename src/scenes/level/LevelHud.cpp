@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -346,6 +347,13 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
     gm.loading_slider = &bar;
 }
 
+ty::GameObject* FindChild(ty::GameObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (ty::Transform* c : root.transform().children())
+        if (ty::GameObject* g = FindChild(c->gameObject(), name)) return g;
+    return nullptr;
+}
+
 }  // namespace
 
 void BuildLevelUi(ty::Scene& scene, GameManager& gm, TutorialScript& tutorial, LevelSceneLinks& links) {
@@ -359,6 +367,16 @@ void BuildLevelUi(ty::Scene& scene, GameManager& gm, TutorialScript& tutorial, L
     gm._canvas = &canvas;
     BuildHud(canvasObject, gm, tutorial, links);
     BuildScreens(canvasObject, gm);
+    // The screens over the course (pause, fail, complete) work with keys and a pad; while driving
+    // the same keys steer, so the scene links switch this on only while a screen is up.
+    auto& nav = canvasObject.AddComponent<ty::FocusNavigator>();
+    nav.ringColor = kAccent;
+    for (const ty::Ref<ty::GameObject>& panel : {gm.pausePanel, gm.levelFailPanel, gm.levelCompletePanel})
+        for (const char* name : {"ResumeButton", "nextButton", "ReviveButton"})
+            if (ty::GameObject* b = FindChild(*panel, name))
+                if (auto* s = b->GetComponent<ty::Selectable>()) nav.preferred.push_back(*s);
+    nav.SetEnabled(false);
+    links.navigator = &nav;
 }
 
 }  // namespace scenes::level

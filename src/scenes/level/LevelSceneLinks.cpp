@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/MobileControls.h"
@@ -36,7 +37,12 @@ void LevelSceneLinks::Update() {
     }
 
     TutorialScript* tutorial = TutorialScript::instance.TryGet();
-    if (ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("start")) {
+    const bool screenUp = gm.pausePanel->activeSelf() || gm.levelFailPanel->activeInHierarchy() ||
+                          gm.levelCompletePanel->activeInHierarchy();
+    if (ty::FocusNavigator* nav = navigator.TryGet(); nav && nav->enabled() != screenUp) nav->SetEnabled(screenUp);
+    if (ty::Input::GetButtonDown("b") && gm.pausePanel->activeSelf()) {
+        gm.Resume();  // back, from the pause screen, is to the road
+    } else if (ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("start")) {
         if (gm.pausePanel->activeSelf()) {
             gm.Resume();
         } else if (driving) {
@@ -105,4 +111,5 @@ void LevelSceneLinks::FollowWheelLayout(ty::MobileControls& controls) {
 TY_REFLECT(LevelSceneLinks) {
     r.Field("wheelArea", &LevelSceneLinks::wheelArea);
     r.Field("engineSound", &LevelSceneLinks::engineSound);
+    r.Field("navigator", &LevelSceneLinks::navigator);
 }

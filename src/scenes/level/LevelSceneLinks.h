@@ -10,6 +10,7 @@
 
 namespace ty {
 class AudioSource;
+class FocusNavigator;
 class MobileControls;
 class TruckController;
 }  // namespace ty
@@ -20,6 +21,8 @@ class LevelSceneLinks : public ty::Component {
 public:
     ty::Ref<ty::GameObject> wheelArea;
     ty::Ref<ty::AudioSource> engineSound;
+    // Enabled while the pause, fail or complete screen is up.
+    ty::Ref<ty::FocusNavigator> navigator;
 
     // Below this speed, held this long, the pedal against the gear flips it.
     static constexpr float kStandstillKmh = 0.5f;

@@ -1,4 +1,5 @@
 #include "scenes/menu/MenuPanels.h"
+#include "scenes/menu/MenuKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -445,6 +446,7 @@ void BuildMenuPanels(ty::GameObject& canvas, const MenuComponents& c, int levelC
                                    c.mainMenu->QuitePanel.TryGet(), c.mainMenu->loadingPanel.TryGet(),
                                    c.mainMenu->MessagePanel.TryGet()})
         hidden->SetActive(false);
+    AddMenuKeys(canvas, *c.mainMenu);
 }
 
 }  // namespace scenes::menu
