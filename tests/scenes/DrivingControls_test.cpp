@@ -12,6 +12,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
+#include "scenes/level/PadGlyphs.h"
 #include "support/RealLevelScene.h"
 
 namespace tytest {
@@ -93,6 +94,34 @@ TEST_F(DrivingControlsTest, RFlipsTheGearAndTheOnScreenBrakeNeverDoes) {
     Run(1.0f);
     EXPECT_FALSE(reverse());
     gm().AppLyBrake(false);
+}
+
+TEST_F(DrivingControlsTest, APadFlipsTheGearWithXAndTheHudShowsItsGlyphsUntilAKeyIsUsed) {
+    StartEngine();
+    auto glyphsShown = [&] {
+        int shown = 0, all = 0;
+        for (PadGlyphs* g : ty::FindObjectsOfType<PadGlyphs>())
+            for (auto& glyph : g->glyphs) {
+                ++all;
+                shown += glyph->activeSelf();
+            }
+        EXPECT_GE(all, 5);
+        return shown == all ? 1 : shown == 0 ? 0 : -1;
+    };
+    EXPECT_EQ(glyphsShown(), 0);
+    ty::InputEvent x{ty::InputEvent::Type::GamepadButtonDown};
+    x.key = "x";
+    ty::Input::Push(x);
+    Run(0.05f);
+    x.type = ty::InputEvent::Type::GamepadButtonUp;
+    ty::Input::Push(x);
+    Run(0.05f);
+    EXPECT_TRUE(reverse());
+    EXPECT_EQ(glyphsShown(), 1);
+    Key("Left", true);
+    Run(0.05f);
+    Key("Left", false);
+    EXPECT_EQ(glyphsShown(), 0);
 }
 
 TEST_F(DrivingControlsTest, TheBrakePedalStopsARollingTruckWithTheEngineOff) {

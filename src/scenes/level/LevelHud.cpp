@@ -1,6 +1,7 @@
 #include "scenes/level/LevelHud.h"
 
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "frontend/TutorialScript.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/MobileControls.h"
 #include "scenes/level/LevelSceneLinks.h"
+#include "scenes/level/PadGlyphs.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::level {
@@ -56,6 +58,17 @@ ty::HoldButton& Pedal(ty::GameObject& parent, const std::string& name, vec2 anch
             .raycastTarget = false;
     Label(image.gameObject(), name + "Caption", anchor::kTop, {0.0f, -14.0f}, {size.x - 12.0f, 40.0f}, caption, 26);
     return pedal;
+}
+
+// A small round badge naming the gamepad button of a control, at its top-right corner.
+ty::GameObject& Glyph(ty::GameObject& control, const std::string& button) {
+    ty::Image& badge = Box(control, "PadGlyph", anchor::kTopRight, {8.0f, 8.0f}, {button.size() > 2 ? 78.0f : 46.0f, 46.0f},
+                           vec4(0.1f, 0.11f, 0.14f, 0.92f), RoundedSprite("glyph", 23.0f));
+    badge.raycastTarget = false;
+    Label(badge.gameObject(), "PadGlyphText", anchor::kCentre, {0.0f, 0.0f}, {button.size() > 2 ? 72.0f : 40.0f, 36.0f},
+          button, 20, kAccent);
+    badge.gameObject().SetActive(false);
+    return badge.gameObject();
 }
 
 // A dimmed full-screen panel with a centred card; returns the card.
@@ -240,6 +253,15 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
           kTextSoft, ty::TextAnchor::MiddleCenter, true);
     off.gameObject().SetActive(!gm.IsEngineRunning);
     gm.off_engine = &off.gameObject();
+
+    // Gamepad glyphs, shown while a pad is in use.
+    auto& glyphs = hud.AddComponent<PadGlyphs>();
+    for (auto [control, button] : {std::pair<ty::GameObject*, const char*>{&gas.gameObject(), "RT"},
+                                   {&brake.gameObject(), "LT"},
+                                   {&engineImage.gameObject(), "Y"},
+                                   {&gearTrack.gameObject(), "X"},
+                                   {&pause.gameObject(), "START"}})
+        glyphs.glyphs.push_back(&Glyph(*control, button));
 
     // 13: the rear-view frame, over the reverse cameras' viewport.
     ty::GameObject& rear = hud.CreateChild("ReverseCam");

@@ -51,7 +51,7 @@ void LevelSceneLinks::Update() {
             if (tutorial) tutorial->OnBtnClickHidePanel();
         }
     }
-    if (ty::Input::GetKeyDown("E") && driving && !gm.pausePanel->activeSelf()) {
+    if ((ty::Input::GetKeyDown("E") || ty::Input::GetButtonDown("y")) && driving && !gm.pausePanel->activeSelf()) {
         gm.TurnEngineOnandOff();
         if (tutorial && TutorialScript::count == 1) tutorial->OnStartButtonClicked();
     }
@@ -80,7 +80,7 @@ void LevelSceneLinks::Update() {
 // selector, so its picture, the rear view and its log line follow as for a drag.
 void LevelSceneLinks::GearFromKeys(GameManager& gm, ty::TruckController& truck) {
     const bool reverse = gm.gearScrollbar->value() > 0.5f;
-    if (ty::Input::GetKeyDown("R")) {
+    if (ty::Input::GetKeyDown("R") || ty::Input::GetButtonDown("x")) {
         SelectGear(gm, !reverse);
         return;
     }
