@@ -354,7 +354,7 @@ BuiltTruck BuildTruck(ty::Scene& scene, const TruckEntry& entry, bool drivable) 
     auto& cam = camObj.AddComponent<ty::Camera>();
     cam.fieldOfView = 70.0f;
     cam.depth = 5.0f;
-    cam.rect = {0.34f, 0.7f, 0.32f, 0.28f};
+    cam.rect = kRearView;
     cam.SetEnabled(false);
     built.reverseCamera = &cam;
     root.SetActive(true);

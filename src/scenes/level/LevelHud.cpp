@@ -19,6 +19,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/MobileControls.h"
+#include "scenes/content/TruckBuilder.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/PadGlyphs.h"
 #include "scenes/ui/Widgets.h"
@@ -99,8 +100,8 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     // 0: level number.
     ty::Image& badge = Box(hud, "LevelBadge", anchor::kTop, {0.0f, -16.0f}, {210.0f, 64.0f}, kHudBack,
                            RoundedSprite("badge", 20.0f));
-    Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {100.0f, 40.0f}, "LEVEL", 26, kTextSoft);
-    gm.levelNumber = &Label(badge.gameObject(), "levelNumber", anchor::kRight, {-18.0f, 0.0f}, {80.0f, 52.0f}, "1",
+    Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {90.0f, 40.0f}, "LEVEL", 26, kTextSoft);
+    gm.levelNumber = &Label(badge.gameObject(), "levelNumber", anchor::kRight, {-18.0f, 0.0f}, {78.0f, 52.0f}, "1",
                             42, kAccent);
 
     // 1: three life icons.
@@ -168,13 +169,14 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
         gm.SelectedImagebg.push_back(&h.gameObject());
     }
 
-    // 6: gear selector, forward at the top end (value 0), reverse at the bottom (value 1).
-    ty::Image& gearTrack = Box(hud, "gearScrollbar", anchor::kBottomRight, {-470.0f, 30.0f}, {100.0f, 250.0f},
+    // 6: gear selector, forward at the top end (value 0), reverse at the bottom (value 1); above
+    // the brake, where it never hides the truck at the bottom centre of the driving cameras.
+    ty::Image& gearTrack = Box(hud, "gearScrollbar", anchor::kBottomRight, {-182.0f, 210.0f}, {100.0f, 220.0f},
                                kHudBack, RoundedSprite("gear", 24.0f));
     auto& gear = gearTrack.gameObject().AddComponent<ty::Scrollbar>();
     gear.direction = ty::ScrollbarDirection::TopToBottom;
     gear.SetSize(0.42f);
-    ty::Image& gearTag = Box(gearTrack.gameObject(), "GearTag", anchor::kLeft, {-54.0f, 0.0f}, {44.0f, 250.0f}, kHudBack,
+    ty::Image& gearTag = Box(gearTrack.gameObject(), "GearTag", anchor::kLeft, {-54.0f, 0.0f}, {44.0f, 220.0f}, kHudBack,
                              RoundedSprite("gearTag", 16.0f));
     gearTag.raycastTarget = false;
     Label(gearTag.gameObject(), "GearD", anchor::kTop, {0.0f, -30.0f}, {40.0f, 40.0f}, "D", 30, kGo);
@@ -266,7 +268,8 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     // 13: the rear-view frame, over the reverse cameras' viewport.
     ty::GameObject& rear = hud.CreateChild("ReverseCam");
     auto& rearRect = rear.AddComponent<ty::RectTransform>();
-    rearRect.SetAnchors({0.34f, 0.7f}, {0.66f, 0.98f});
+    const glm::vec4 view = content::kRearView;
+    rearRect.SetAnchors({view.x, view.y}, {view.x + view.z, view.y + view.w});
     rearRect.sizeDelta = {8.0f, 8.0f};
     auto& rearFrame = rear.AddComponent<ty::Image>();
     rearFrame.sprite = OutlineSprite("rearFrame", 12.0f, 4.0f, kAccent);
@@ -322,7 +325,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
         ty::Image& row = Box(winCard, std::string(rows[i]) + "Row", anchor::kTop, {0.0f, -120.0f - 80.0f * i},
                              {500.0f, 66.0f}, vec4(1, 1, 1, 0.07f), RoundedSprite("row", 18.0f));
         row.raycastTarget = false;
-        Label(row.gameObject(), std::string(rows[i]) + "Caption", anchor::kLeft, {24.0f, 0.0f}, {220.0f, 44.0f},
+        Label(row.gameObject(), std::string(rows[i]) + "Caption", anchor::kLeft, {24.0f, 0.0f}, {190.0f, 44.0f},
               rows[i], 30, kTextSoft, ty::TextAnchor::MiddleLeft);
         Box(row.gameObject(), "Coin", anchor::kRight, {-24.0f, 0.0f}, {40.0f, 40.0f}, kAccent, CircleSprite("coin"))
             .raycastTarget = false;

@@ -97,7 +97,7 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
           glm::vec4(0.0f, 0.0f, 0.0f, 0.45f), true);
     Label(panel, "Title", "TRUCKYARD", glm::vec2(0.0f, 170.0f), glm::vec2(960.0f, 130.0f), 112,
           color::kWhite, true);
-    Label(panel, "Tagline", "TRUCK PARKING CHALLENGE", glm::vec2(0.0f, 88.0f), glm::vec2(700.0f, 44.0f), 30,
+    Label(panel, "Tagline", "TRUCK PARKING CHALLENGE", glm::vec2(0.0f, 82.0f), glm::vec2(700.0f, 44.0f), 30,
           color::kAmber, true);
 
     Bind(MakeButton(panel, "PlayButton", "\u25B6  PLAY", glm::vec2(0.0f, -40.0f), glm::vec2(380.0f, 124.0f),
