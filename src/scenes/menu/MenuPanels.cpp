@@ -100,7 +100,8 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
     Label(panel, "Tagline", "TRUCK PARKING CHALLENGE", glm::vec2(0.0f, 82.0f), glm::vec2(700.0f, 44.0f), 30,
           color::kAmber, true);
 
-    Bind(MakeButton(panel, "PlayButton", "\u25B6  PLAY", glm::vec2(0.0f, -40.0f), glm::vec2(380.0f, 124.0f),
+    // PLAY and the offers sit low, leaving the middle of the screen to the truck on the turntable.
+    Bind(MakeButton(panel, "PlayButton", "\u25B6  PLAY", glm::vec2(0.0f, -165.0f), glm::vec2(380.0f, 110.0f),
                     color::kAmber, color::kInk, 54),
          menu, "ShowTruckSelection");
 
@@ -115,7 +116,7 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
                             {"PrivacyButton", "PRIVACY", "ShowPrivacyPolicyPanel"}};
     for (int i = 0; i < 4; ++i)
         Bind(MakeButton(panel, smalls[i].name, smalls[i].caption,
-                        glm::vec2(-375.0f + 250.0f * static_cast<float>(i), -212.0f), glm::vec2(226.0f, 76.0f),
+                        glm::vec2(-375.0f + 250.0f * static_cast<float>(i), -298.0f), glm::vec2(226.0f, 64.0f),
                         color::kTeal, color::kWhite, 26),
              menu, smalls[i].op);
 
@@ -131,8 +132,8 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
     const Offer offers[] = {{"FreeCoinsButton", "FREE COINS", "+100", color::kGreen, -440.0f, 0},
                             {"UnlockLevelButton", "UNLOCK", "NEXT LEVEL", glm::vec4(0.55f, 0.36f, 0.85f, 1.0f), 440.0f, 1}};
     for (const Offer& o : offers) {
-        ty::Button& b = MakeButton(panel, o.name, "\u25B6 WATCH VIDEO", glm::vec2(o.x, -40.0f),
-                                   glm::vec2(250.0f, 176.0f), o.colour, color::kWhite, 22);
+        ty::Button& b = MakeButton(panel, o.name, "\u25B6 WATCH VIDEO", glm::vec2(o.x, -150.0f),
+                                   glm::vec2(250.0f, 170.0f), o.colour, color::kWhite, 22);
         // Caption at the bottom of the card, title and value above it.
         auto& captionRt = *b.transform().GetChild(0)->gameObject().GetComponent<ty::RectTransform>();
         captionRt.SetAnchors(glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 0.0f));
@@ -219,7 +220,6 @@ void BuildModePanel(ty::GameObject& canvas, const MenuComponents& c, int levelCo
     captionRt.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f, 0.0f));
     captionRt.anchoredPosition = glm::vec2(0.0f, 60.0f);
     captionRt.sizeDelta = glm::vec2(-40.0f, 70.0f);
-    Decal(career.gameObject(), "Band", glm::vec2(0.0f, 60.0f), glm::vec2(520.0f, 150.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.12f));
     Label(career.gameObject(), "ModeName", "CAREER", glm::vec2(0.0f, 85.0f), glm::vec2(460.0f, 80.0f), 70,
           color::kInk, true);
     Label(career.gameObject(), "ModeInfo", std::to_string(levelCount) + " levels of tight parking",
