@@ -86,7 +86,11 @@ TEST_F(LayoutTest, EveryMenuPanel) {
         {"rating", [&] { m.ShowRateusPanel(); }},
         {"privacy", [&] { m.ShowPrivacyPolicyPanel(); }},
         {"quit", [&] { m.Quit(); }},
-        {"message", [&] { m.ShowMessage("Not have enough coins"); }},
+        // The garage's messages, over the garage.
+        {"message", [&] {
+             m.ShowTruckSelection();
+             m.ShowMessage("Not have enough coins");
+         }},
     };
     for (const auto& [name, open] : states) {
         open();
