@@ -6,6 +6,7 @@
 
 #include "frontend/TutorialScript.h"
 #include "level_play/GameManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "platform/vehicle/MobileControls.h"
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/level/LevelSceneLinks.h"
+#include "scenes/level/LifeFeedback.h"
 #include "scenes/level/PadGlyphs.h"
 #include "scenes/ui/Widgets.h"
 
@@ -115,6 +117,16 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
             .raycastTarget = false;
         gm.lifeCoutnTruck.push_back(&life.gameObject());
     }
+    // The pop of a lost life, over its icon (drawn after the icons).
+    auto& feedback = hud.AddComponent<LifeFeedback>();
+    for (int i = 0; i < 3; ++i) {
+        ty::Image& pop = Box(lives, "LifePop" + std::to_string(i), anchor::kLeft, {6.0f + 62.0f * i, 0.0f},
+                             {52.0f, 52.0f}, kStop, CircleSprite("life"));
+        pop.raycastTarget = false;
+        pop.gameObject().SetActive(false);
+        feedback.pops.push_back(&pop);
+    }
+    feedback.sound = &hud.AddComponent<ty::AudioSource>();
 
     // 2: pause.
     ty::Button& pause = PushButton(hud, "pauseButton", anchor::kTopLeft, {20.0f, -20.0f}, {86.0f, 86.0f}, kHudBack,
@@ -245,6 +257,16 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     controls.brakePedal = &brake;
     gm.BrakeButton = &brake.gameObject();
 
+    // Speedometer, beside the lives (built here: the places before the gas pedal and the engine
+    // button are fixed).
+    ty::Image& speedBadge = Box(hud, "Speedometer", anchor::kTopLeft, {320.0f, -26.0f}, {150.0f, 60.0f}, kHudBack,
+                                RoundedSprite("speed", 18.0f));
+    speedBadge.raycastTarget = false;
+    links.speedText = &Label(speedBadge.gameObject(), "speedText", anchor::kLeft, {12.0f, 0.0f}, {70.0f, 48.0f}, "0",
+                             34, kWhite, ty::TextAnchor::MiddleRight);
+    Label(speedBadge.gameObject(), "SpeedUnit", anchor::kRight, {-10.0f, -2.0f}, {56.0f, 30.0f}, "km/h", 18,
+          kTextSoft, ty::TextAnchor::MiddleLeft, false);
+
     // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
     // does (a truck rolling with its engine off must still be stoppable).
     ty::Image& off = Box(hud, "off_engine", anchor::kBottomRight, {-22.0f, 22.0f}, {152.0f, 236.0f},
@@ -255,6 +277,14 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
           kTextSoft, ty::TextAnchor::MiddleCenter, true);
     off.gameObject().SetActive(!gm.IsEngineRunning);
     gm.off_engine = &off.gameObject();
+
+    // The red edge flash of a lost life, over the whole HUD.
+    ty::GameObject& flashObj = Fill(hud, "LifeLostFlash");
+    auto& flash = flashObj.AddComponent<ty::Image>();
+    flash.sprite = OutlineSprite("flash", 24.0f, 36.0f, kStop);
+    flash.raycastTarget = false;
+    flashObj.SetActive(false);
+    feedback.flash = &flash;
 
     // Gamepad glyphs, shown while a pad is in use.
     auto& glyphs = hud.AddComponent<PadGlyphs>();

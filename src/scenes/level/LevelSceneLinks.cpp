@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/FocusNavigator.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/MobileControls.h"
@@ -64,6 +65,10 @@ void LevelSceneLinks::Update() {
         tutorial->ActivePauseButton();
 
     if (gm.mobileControls) FollowWheelLayout(*gm.mobileControls);
+    if (ty::Text* speed = speedText.TryGet()) {
+        const std::string text = std::to_string(truck ? static_cast<int>(std::lround(std::fabs(truck->speedKmh()))) : 0);
+        if (speed->text != text) speed->text = text;
+    }
 
     if (engineSound) {
         bool on = gm.start_engine->activeInHierarchy();
@@ -112,4 +117,5 @@ TY_REFLECT(LevelSceneLinks) {
     r.Field("wheelArea", &LevelSceneLinks::wheelArea);
     r.Field("engineSound", &LevelSceneLinks::engineSound);
     r.Field("navigator", &LevelSceneLinks::navigator);
+    r.Field("speedText", &LevelSceneLinks::speedText);
 }

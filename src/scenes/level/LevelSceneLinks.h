@@ -11,6 +11,7 @@
 namespace ty {
 class AudioSource;
 class FocusNavigator;
+class Text;
 class MobileControls;
 class TruckController;
 }  // namespace ty
@@ -23,6 +24,7 @@ public:
     ty::Ref<ty::AudioSource> engineSound;
     // Enabled while the pause, fail or complete screen is up.
     ty::Ref<ty::FocusNavigator> navigator;
+    ty::Ref<ty::Text> speedText;
 
     // Below this speed, held this long, the pedal against the gear flips it.
     static constexpr float kStandstillKmh = 0.5f;
