@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/MobileControls.h"
 #include "scenes/content/TruckBuilder.h"
+#include "scenes/level/CompleteSummary.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/LifeFeedback.h"
 #include "scenes/level/PadGlyphs.h"
@@ -348,11 +349,17 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
         .onClick.AddListener(Call(gm, &GameManager::Restart));
 
     // Level complete: the two coin figures, then home, restart and next.
-    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 460.0f},
+    // Below them: the stars, the payout worked out and the time taken.
+    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 528.0f},
                                      gm.levelCompletePanel);
+    auto& summary = canvas.AddComponent<CompleteSummary>();
+    for (int i = 0; i < 3; ++i)
+        summary.stars[static_cast<size_t>(i)] = &Label(winCard, "Star" + std::to_string(i), anchor::kTop,
+                                                       {-70.0f + 70.0f * i, -108.0f}, {64.0f, 62.0f}, "\u2605", 54,
+                                                       vec4(1, 1, 1, 0.18f));
     const char* rows[] = {"COINS", "BONUS"};
     for (int i = 0; i < 2; ++i) {
-        ty::Image& row = Box(winCard, std::string(rows[i]) + "Row", anchor::kTop, {0.0f, -120.0f - 80.0f * i},
+        ty::Image& row = Box(winCard, std::string(rows[i]) + "Row", anchor::kTop, {0.0f, -178.0f - 76.0f * i},
                              {500.0f, 66.0f}, vec4(1, 1, 1, 0.07f), RoundedSprite("row", 18.0f));
         row.raycastTarget = false;
         Label(row.gameObject(), std::string(rows[i]) + "Caption", anchor::kLeft, {24.0f, 0.0f}, {190.0f, 44.0f},
@@ -363,6 +370,10 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
                                  {-78.0f, 0.0f}, {200.0f, 50.0f}, "0", 40, kAccent, ty::TextAnchor::MiddleRight);
         (i == 0 ? gm.coinsEarned : gm.coinsBonus) = &figure;
     }
+    summary.payout = &Label(winCard, "PayoutBreakdown", anchor::kTop, {0.0f, -328.0f}, {600.0f, 34.0f}, "", 24,
+                            kTextSoft, ty::TextAnchor::MiddleCenter, false);
+    summary.time = &Label(winCard, "TimeTaken", anchor::kTop, {0.0f, -364.0f}, {600.0f, 34.0f}, "", 24, kTextSoft,
+                          ty::TextAnchor::MiddleCenter, false);
     PushButton(winCard, "CompleteHomeButton", anchor::kBottom, {-210.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
         .onClick.AddListener(Call(gm, &GameManager::Home));
     PushButton(winCard, "CompleteRestartButton", anchor::kBottom, {-10.0f, 40.0f}, {180.0f, 84.0f}, kBlue, "RESTART")

@@ -1,5 +1,4 @@
 #include "scenes/menu/MenuPanels.h"
-#include "scenes/menu/MenuKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "frontend/SoundManager.h"
 #include "garage/GarageManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -17,6 +17,8 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/LevelManager.h"
+#include "progress/PrefKeys.h"
+#include "scenes/menu/MenuKeys.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::menu {
@@ -273,8 +275,17 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
             glm::vec4(1.0f, 1.0f, 1.0f, 0.18f), tile * 0.07f);
         Label(face, "Number", std::to_string(i + 1), glm::vec2(0.0f, tile * 0.06f), glm::vec2(tile, tile * 0.5f),
               static_cast<int>(tile * 0.42f), color::kInk, true);
-        Label(face, "Caption", "LEVEL", glm::vec2(0.0f, -tile * 0.3f), glm::vec2(tile, tile * 0.2f),
-              static_cast<int>(tile * 0.14f), glm::vec4(0.35f, 0.25f, 0.05f, 1.0f), true);
+        // The best stars won here, or the caption while there are none.
+        const int stars = ty::PlayerPrefs::GetInt(keys::StarsKey(i));
+        if (stars > 0) {
+            std::string text;
+            for (int s = 0; s < 3; ++s) text += s < stars ? "\u2605" : "\u2606";
+            Label(face, "LevelStars" + std::to_string(i + 1), text, glm::vec2(0.0f, -tile * 0.3f),
+                  glm::vec2(tile, tile * 0.24f), static_cast<int>(tile * 0.2f), color::kInk, true);
+        } else {
+            Label(face, "Caption", "LEVEL", glm::vec2(0.0f, -tile * 0.3f), glm::vec2(tile, tile * 0.2f),
+                  static_cast<int>(tile * 0.14f), glm::vec4(0.35f, 0.25f, 0.05f, 1.0f), true);
+        }
         Bind(button, *c.levels, "SelectLevel", i);
         c.levels->LevelButtons.emplace_back(&button);
     }
