@@ -106,3 +106,39 @@ TEST_F(LayoutTest, EveryMenuPanel) {
 
 }  // namespace
 }  // namespace tytest
+
+#include "frontend/TutorialScript.h"
+
+namespace tytest {
+namespace {
+
+class TutorialLayoutTest : public LayoutTest {
+protected:
+    TutorialLayoutTest() {
+        level = 0;
+        TutorialScript::count = 0;  // a fresh run of the program
+    }
+};
+
+// The ring of each tutorial step stays whole on screen, round its control, at every shape.
+TEST_F(TutorialLayoutTest, TheRingOfEveryStepStaysInsideTheScreen) {
+    TutorialScript& t = *TutorialScript::instance;
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_EQ(TutorialScript::count, step);
+        for (const glm::ivec2 s : kScreens) {
+            ty::Input::SetScreenSize(s.x, s.y);
+            Frames(1);
+            const ty::UiRect r = ty::RectTransform::ScreenRectOf(*t.circleImage);
+            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= s.x + 0.5f && r.max.y <= s.y + 0.5f)
+                << "step " << step << " at " << s.x << "x" << s.y;
+        }
+        ty::Input::SetScreenSize(1280, 720);
+        Frames(1);
+        if (step == 1) t.OnStartButtonClicked();
+        if (step == 2) t.ActivePauseButton();
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace tytest

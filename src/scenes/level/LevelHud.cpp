@@ -24,6 +24,7 @@
 #include "scenes/level/CompleteSummary.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/LifeFeedback.h"
+#include "scenes/level/TutorialHints.h"
 #include "scenes/level/PadGlyphs.h"
 #include "scenes/ui/Widgets.h"
 
@@ -316,7 +317,8 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     // 14, 15: the tutorial's dimming overlay and ring.
     ty::GameObject& overlay = Fill(hud, "StartButtonTutorialBG");
     overlay.AddComponent<ty::Image>().color = vec4(0.0f, 0.0f, 0.0f, 0.62f);
-    Label(overlay, "TutorialHint", anchor::kCentre, {0.0f, 60.0f}, {900.0f, 60.0f}, "Follow the ring to drive!", 40);
+    hud.AddComponent<TutorialHints>().hint =
+        &Label(overlay, "TutorialHint", anchor::kCentre, {0.0f, 60.0f}, {900.0f, 60.0f}, "Follow the ring to drive!", 40);
     overlay.SetActive(false);
     tutorial.StartButtonTutorialBG = &overlay;
     ty::Image& ring = Box(hud, "circleImage", anchor::kCentre, {0.0f, 0.0f}, {190.0f, 190.0f}, kAccent,
