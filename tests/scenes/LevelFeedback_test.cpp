@@ -11,6 +11,7 @@
 #include "platform/vehicle/TruckController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/level/FinishArrow.h"
 #include "scenes/level/LifeFeedback.h"
 #include "support/RealLevelScene.h"
 
@@ -65,6 +66,37 @@ TEST_F(LevelFeedbackTest, TheSpeedometerShowsTheTrucksSpeed) {
     Frames(120);
     EXPECT_EQ(speed->text, std::to_string(static_cast<int>(std::lround(std::fabs(truck->speedKmh())))));
     EXPECT_GT(std::stoi(speed->text), 10);
+}
+
+TEST_F(LevelFeedbackTest, AnArrowPointsTheWayToTheFinishWhileItIsOutOfView) {
+    GameManager& gm = *GameManager::Instance;
+    ty::GameObject* badge = nullptr;
+    for (ty::Transform* c : gm.gamePlayPanel->transform().children())
+        if (c->gameObject().name() == "FinishArrow") badge = &c->gameObject();
+    ASSERT_NE(badge, nullptr);
+    Frames(30);
+    EXPECT_FALSE(badge->activeSelf()) << "the pad is ahead, in view";
+    // Turned round, the pad lies behind: the arrow shows and points down the screen.
+    ty::GameObject& truck = *gm.allTrucks[static_cast<size_t>(gm.currentTruckIndex)];
+    truck.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    Frames(120);
+    ASSERT_TRUE(badge->activeSelf());
+    const std::string arrow = badge->transform().GetChild(0)->gameObject().GetComponent<ty::Text>()->text;
+    EXPECT_TRUE(arrow == "\u2193" || arrow == "\u2199" || arrow == "\u2198") << arrow;
+    GameManager::IsLevelComplete = true;  // nothing to find once won
+    Frames(1);
+    EXPECT_FALSE(badge->activeSelf());
+    GameManager::IsLevelComplete = false;
+}
+
+TEST(FinishArrowDirections, EightSectorsAsTheScreenSeesThem) {
+    struct Case {
+        float dx, dy;
+        const char* arrow;
+    } cases[] = {{1, 0, "\u2192"}, {1, 1, "\u2197"}, {0, 1, "\u2191"},  {-1, 1, "\u2196"},
+                 {-1, 0, "\u2190"}, {-1, -1, "\u2199"}, {0, -1, "\u2193"}, {1, -1, "\u2198"},
+                 {1, 0.3f, "\u2192"}, {-1, -0.1f, "\u2190"}};
+    for (const Case& c : cases) EXPECT_STREQ(FinishArrow::ArrowFor(c.dx, c.dy), c.arrow) << c.dx << "," << c.dy;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/vehicle/MobileControls.h"
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/level/CompleteSummary.h"
+#include "scenes/level/FinishArrow.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/LifeFeedback.h"
 #include "scenes/level/TutorialHints.h"
@@ -268,6 +269,18 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                              34, kWhite, ty::TextAnchor::MiddleRight);
     Label(speedBadge.gameObject(), "SpeedUnit", anchor::kRight, {-10.0f, -2.0f}, {56.0f, 30.0f}, "km/h", 18,
           kTextSoft, ty::TextAnchor::MiddleLeft, false);
+
+    // The way to the finish while the pad is out of view, at the left edge below the lives.
+    ty::Image& finishBadge = Box(hud, "FinishArrow", anchor::kTopLeft, {24.0f, -128.0f}, {96.0f, 112.0f}, kHudBack,
+                                 RoundedSprite("finishArrow", 24.0f));
+    finishBadge.raycastTarget = false;
+    auto& arrow = hud.AddComponent<FinishArrow>();
+    arrow.glyph = &Label(finishBadge.gameObject(), "FinishArrowGlyph", anchor::kTop, {0.0f, -6.0f}, {84.0f, 70.0f},
+                         "\u2191", 56, kGo);
+    Label(finishBadge.gameObject(), "FinishArrowCaption", anchor::kBottom, {0.0f, 8.0f}, {88.0f, 28.0f}, "FINISH", 18,
+          kTextSoft);
+    finishBadge.gameObject().SetActive(false);
+    arrow.badge = &finishBadge.gameObject();
 
     // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
     // does (a truck rolling with its engine off must still be stoppable).
