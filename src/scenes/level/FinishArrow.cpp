@@ -7,17 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
+#include "scenes/level/LevelLookup.h"
 
-namespace {
-
-ty::GameObject* FindTagged(ty::GameObject& root, const std::string& tag) {
-    if (root.CompareTag(tag)) return &root;
-    for (ty::Transform* c : root.transform().children())
-        if (ty::GameObject* g = FindTagged(c->gameObject(), tag)) return g;
-    return nullptr;
-}
-
-}  // namespace
 
 const char* FinishArrow::ArrowFor(float dx, float dy) {
     static const char* arrows[] = {"\u2192", "\u2197", "\u2191", "\u2196", "\u2190", "\u2199", "\u2193", "\u2198"};
@@ -34,12 +25,10 @@ void FinishArrow::LateUpdate() {
     bool show = false;
     glm::vec2 dir(0.0f);
     const bool driving = !GameManager::IsLevelComplete && !GameManager::IsLevelFail;
-    const int n = gm->currentLevelNumber;
     ty::Camera* cam = nullptr;
     for (const ty::Ref<ty::Camera>& c : gm->allCams)
         if (c && c->isActiveAndEnabled()) cam = c.TryGet();
-    ty::GameObject* level = n >= 0 && static_cast<size_t>(n) < gm->AllLevels.size() ? gm->AllLevels[static_cast<size_t>(n)].TryGet() : nullptr;
-    ty::GameObject* pad = level ? FindTagged(*level, "FinishPoint") : nullptr;
+    ty::GameObject* pad = scenes::level::FinishPad(*gm);
     if (driving && cam && pad) {
         const glm::vec3 p = cam->WorldToScreenPoint(pad->transform().position());
         const glm::vec2 size(static_cast<float>(ty::Input::screenWidth()), static_cast<float>(ty::Input::screenHeight()));

@@ -23,6 +23,7 @@
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/level/CompleteSummary.h"
 #include "scenes/level/FinishArrow.h"
+#include "scenes/level/FirstTimeHints.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/LifeFeedback.h"
 #include "scenes/level/TutorialHints.h"
@@ -281,6 +282,16 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
           kTextSoft);
     finishBadge.gameObject().SetActive(false);
     arrow.badge = &finishBadge.gameObject();
+
+    // First-time hints, in a banner at the bottom centre, clear of the truck and the controls.
+    ty::Image& hintBanner = Box(hud, "HintBanner", anchor::kBottom, {-50.0f, 24.0f}, {420.0f, 60.0f}, kHudCard,
+                                RoundedSprite("hint", 20.0f));
+    hintBanner.raycastTarget = false;
+    auto& hints = hud.AddComponent<FirstTimeHints>();
+    hints.text = &Label(hintBanner.gameObject(), "HintText", anchor::kCentre, {0.0f, 0.0f}, {400.0f, 48.0f}, "", 22,
+                        kWhite, ty::TextAnchor::MiddleCenter, false);
+    hintBanner.gameObject().SetActive(false);
+    hints.banner = &hintBanner.gameObject();
 
     // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
     // does (a truck rolling with its engine off must still be stoppable).

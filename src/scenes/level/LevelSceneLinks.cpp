@@ -14,6 +14,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
+#include "scenes/level/LevelLookup.h"
 
 // A level left from the pause or fail screen leaves the clock at the paused scale. The new
 // level's first frame must run at full scale, or every mover timed in it (the forklift's first
@@ -24,9 +25,7 @@ void LevelSceneLinks::Update() {
     if (!GameManager::Instance) return;
     GameManager& gm = *GameManager::Instance;
     ty::TruckController* truck = nullptr;
-    if (gm.currentTruckIndex >= 0 && static_cast<size_t>(gm.currentTruckIndex) < gm.allTrucks.size())
-        if (ty::GameObject* t = gm.allTrucks[static_cast<size_t>(gm.currentTruckIndex)].TryGet())
-            truck = t->GetComponent<ty::TruckController>();
+    if (ty::GameObject* t = scenes::level::DrivenTruck(gm)) truck = t->GetComponent<ty::TruckController>();
     bool driving = gm.gamePlayPanel->activeInHierarchy() && !GameManager::IsLevelFail &&
                    !GameManager::IsLevelComplete && !gm.loadingPanel->activeSelf();
     if (truck) {

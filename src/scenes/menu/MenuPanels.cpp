@@ -296,7 +296,7 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
 void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     MainMenu& menu = *c.mainMenu;
     SoundManager& sound = *c.sound;
-    ty::GameObject& dialog = Dialog(canvas, "SettingsPanel", "SETTINGS", glm::vec2(720.0f, 580.0f));
+    ty::GameObject& dialog = Dialog(canvas, "SettingsPanel", "SETTINGS", glm::vec2(720.0f, 660.0f));
     menu.SettingsPanel = &dialog;
     Bind(CloseButton(dialog, "SettingsCloseButton"), menu, "HideSettingsPanel");
     ty::GameObject& card = CardOf(dialog);
@@ -340,7 +340,24 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
         Bind(b, menu, "ChangeControles", i);
     }
 
-    ty::Button& rate = MakeButton(card, "RateOnStoreButton", "\u2605  RATE US ON THE STORE", glm::vec2(0.0f, -232.0f),
+    // First-time hints in the levels: the caption shows the state, a tap switches it.
+    row("HINTS", -212.0f);
+    ty::Button& hints = MakeButton(card, "HintsButton", "", glm::vec2(195.0f, -212.0f), glm::vec2(160.0f, 60.0f),
+                                   color::kGreen, color::kWhite, 28);
+    auto showHints = [ref = ty::Ref<ty::Button>(hints)] {
+        ty::Button* b = ref.TryGet();
+        if (!b) return;
+        const bool on = ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) != 0;
+        b->transform().GetChild(0)->gameObject().GetComponent<ty::Text>()->text = on ? "ON" : "OFF";
+        b->gameObject().GetComponent<ty::Image>()->color = on ? color::kGreen : color::kSlate;
+    };
+    showHints();
+    hints.onClick.AddListener([showHints] {
+        ty::PlayerPrefs::SetInt(keys::kHintsOn, ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) != 0 ? 0 : 1);
+        showHints();
+    });
+
+    ty::Button& rate = MakeButton(card, "RateOnStoreButton", "\u2605  RATE US ON THE STORE", glm::vec2(0.0f, -282.0f),
                                   glm::vec2(440.0f, 56.0f), color::kClear, glm::vec4(0.85f, 0.55f, 0.0f, 1.0f), 26);
     Bind(rate, menu, "RateusButton");
 }
