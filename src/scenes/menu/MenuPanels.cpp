@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
+#include "scenes/menu/LockedLevelTap.h"
 #include "scenes/menu/MenuKeys.h"
 #include "scenes/ui/Widgets.h"
 
@@ -288,6 +289,18 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
         }
         Bind(button, *c.levels, "SelectLevel", i);
         c.levels->LevelButtons.emplace_back(&button);
+        // Over the button, catching taps while it is locked.
+        ty::GameObject& catcherObj = Fill(slot, "LockedTap");
+        Paint(catcherObj, color::kClear);
+        auto& catcher = catcherObj.AddComponent<ty::Button>();
+        catcherObj.SetActive(false);  // until the button is seen locked: it never covers an open level
+        auto& locked = slot.AddComponent<LockedLevelTap>();
+        locked.levelIndex = i;
+        locked.levelButton = &button;
+        locked.catcher = &catcher;
+        catcher.onClick.AddListener([ref = ty::Ref<LockedLevelTap>(locked)] {
+            if (LockedLevelTap* l = ref.TryGet()) l->OnLockedTap();
+        });
     }
 }
 
