@@ -144,7 +144,7 @@ void FocusNavigator::Update() {
         heldFor_ = 0.0f;
         nextRepeat_ = repeatDelay;
         step = dir != glm::vec2(0.0f);
-    } else if (dir != glm::vec2(0.0f)) {
+    } else if (dir != glm::vec2(0.0f) && nextRepeat_ != std::numeric_limits<float>::max()) {
         heldFor_ += Time::unscaledDeltaTime();
         if (heldFor_ >= nextRepeat_) {
             step = true;
@@ -174,6 +174,14 @@ void FocusNavigator::Update() {
     if (Input::GetKeyDown("Escape") || Input::GetButtonDown("b")) onBack.Invoke();
     if (keyMode_) EnsureFocus();
     PlaceRing();
+}
+
+// A key already held when the navigator wakes (the gas key as the fail screen comes up) is not
+// a press: only a fresh one moves the focus.
+void FocusNavigator::OnEnable() {
+    heldDir_ = HeldDirection();
+    heldFor_ = 0.0f;
+    nextRepeat_ = std::numeric_limits<float>::max();
 }
 
 void FocusNavigator::OnDisable() {

@@ -43,6 +43,7 @@ public:
     static std::vector<Selectable*> Reachable();
 
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
