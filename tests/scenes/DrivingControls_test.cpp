@@ -79,16 +79,13 @@ TEST_F(DrivingControlsTest, HeldBrakeAtAStandstillReversesAndGasAtAStandstillGoe
 
 TEST_F(DrivingControlsTest, RFlipsTheGearAndTheOnScreenBrakeNeverDoes) {
     StartEngine();
-    Key("R", true);
-    Run(0.05f);
-    Key("R", false);
-    Run(0.05f);
-    EXPECT_TRUE(reverse());
-    Key("R", true);
-    Run(0.05f);
-    Key("R", false);
-    Run(0.05f);
-    EXPECT_FALSE(reverse());
+    for (bool expected : {true, false}) {
+        Key("R", true);
+        Run(0.05f);
+        Key("R", false);
+        Run(0.05f);
+        EXPECT_EQ(reverse(), expected);
+    }
     // The level's own brake hold (finish, pause) presses the pedal at rest: no gear change.
     gm().AppLyBrake(true);
     Run(1.0f);

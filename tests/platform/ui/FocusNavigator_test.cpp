@@ -27,26 +27,19 @@ protected:
         nav->onBack.AddListener([this] { ++backs; });
         Step();
     }
+    // A press and release, a frame each.
+    void Press(ty::InputEvent::Type down, ty::InputEvent::Type up, const char* name) {
+        for (ty::InputEvent::Type t : {down, up}) {
+            ty::InputEvent e{t};
+            e.key = name;
+            ty::Input::Push(e);
+            Step();
+        }
+    }
     void Pad(const char* button) {
-        ty::InputEvent down{ty::InputEvent::Type::GamepadButtonDown};
-        down.key = button;
-        ty::Input::Push(down);
-        Step();
-        ty::InputEvent up{ty::InputEvent::Type::GamepadButtonUp};
-        up.key = button;
-        ty::Input::Push(up);
-        Step();
+        Press(ty::InputEvent::Type::GamepadButtonDown, ty::InputEvent::Type::GamepadButtonUp, button);
     }
-    void Key(const char* key) {
-        ty::InputEvent down{ty::InputEvent::Type::KeyDown};
-        down.key = key;
-        ty::Input::Push(down);
-        Step();
-        ty::InputEvent up{ty::InputEvent::Type::KeyUp};
-        up.key = key;
-        ty::Input::Push(up);
-        Step();
-    }
+    void Key(const char* key) { Press(ty::InputEvent::Type::KeyDown, ty::InputEvent::Type::KeyUp, key); }
     std::string Focused() { return nav->focused() ? nav->focused()->gameObject().name() : "none"; }
 
     std::vector<ty::Button*> buttons;
