@@ -128,6 +128,9 @@ bool Runtime::quitRequested() const { return engine_ && engine_->quitRequested()
 
 bool Runtime::Shutdown() {
     shutDown_ = true;
+    // The window goes first: the save (fsync) and closing the sound device (SDL waits for its
+    // buffer to drain) and the scenes' teardown all come after the player saw it close.
+    if (window_) window_->Hide();
     // Transfers are cancelled, not awaited: quitting never waits on the network.
     ty::net::WebRequest::Shutdown(std::chrono::milliseconds(100));
     ty::analytics::Analytics::Stop(std::chrono::milliseconds(100));

@@ -23,7 +23,9 @@ glm::vec3 TurnPivotTowardsTruck(ty::Transform& pivot, const ty::Transform& truck
 
     float t = std::clamp(smoothDt * damping, 0.0f, 1.0f);
     glm::quat from = pivot.rotation();
-    glm::quat to = ty::QuatFromEuler(target);
+    // Without the truck's roll: the body leans out of a turn, and a camera high above the pivot
+    // would swing a long way out with it, against the turn, before following it.
+    glm::quat to = ty::QuatFromEuler({target.x, target.y, 0.0f});
     // Normalised lerp along the shorter way round.
     if (glm::dot(from, to) < 0.0f) to = -to;
     glm::quat q = glm::normalize(from * (1.0f - t) + to * t);

@@ -13,7 +13,8 @@ namespace cameras {
 void PlacePivotOnTruck(ty::Transform& pivot, const ty::Transform& truck);
 // offset.x is clamped to [low, high] and offset.z forced to 0; the pivot turns from its rotation
 // towards the truck's local angles + offset by a normalised lerp with t = smoothDt × damping
-// (clamped to 0..1). Returns the target angles.
+// (clamped to 0..1), leaving out the truck's roll (the pivot never rolls). Returns the target
+// angles.
 glm::vec3 TurnPivotTowardsTruck(ty::Transform& pivot, const ty::Transform& truck, glm::vec3& offset,
                                 int low, int high, float damping, float smoothDt);
 

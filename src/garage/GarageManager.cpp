@@ -123,6 +123,9 @@ void GarageManager::TryToBuy() {
     }
     CashManager::Instance->CashDebit(truckPrice);
     ty::PlayerPrefs::SetString(keys::TruckKey(selectedTruck), keys::kTruckUnlocked);
+    // The debit above is already on disk; the ownership must follow it there, or a crash
+    // keeps the price taken and the truck lost.
+    ty::PlayerPrefs::Save();
     MainMenu::instance->ShowMessage("Purchase Complete");
 }
 

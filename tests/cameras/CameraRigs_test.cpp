@@ -90,6 +90,23 @@ TEST_F(CameraRigsTest, WithLargeDampingTheRigTakesTheTrucksHeadingPlusTheOffsetA
     EXPECT_NEAR(rig().playerRotation.y, 110.0f, 0.05f);
 }
 
+// A truck turning right leans out of the turn (it rolls): a camera high above the pivot swings
+// with the heading only, round to the left behind it, never first out to the right.
+TEST_F(CameraRigsTest, AHighCameraFollowsATurnWithoutSwingingTheWrongWay) {
+    StartLevel();
+    rig().offset = {0.0f, 0.0f, 0.0f};
+    ty::GameObject& cam = rig().gameObject().CreateChild("High");
+    cam.transform().SetLocalPosition({0.0f, 14.0f, -13.0f});
+    ty::Transform& truck = gm().allTrucks[0]->transform();
+    for (int i = 1; i <= 60; ++i) {
+        truck.SetEulerAngles({0.0f, 0.5f * i, -6.0f});  // heading right, rolled outwards
+        Step();
+        const glm::vec3 e = rig().transform().eulerAngles();
+        EXPECT_NEAR(e.z, 0.0f, 1e-3f) << "frame " << i;
+        EXPECT_LE(cam.transform().position().x - truck.position().x, 1e-3f) << "frame " << i;
+    }
+}
+
 TEST_F(CameraRigsTest, LevelCompleteRigCirclesAtItsYawSpeedOnGameTime) {
     StartLevel();
     auto& complete = *LevelCompleteCam::instance;

@@ -20,34 +20,12 @@
 #include "scenes/LevelScene.h"
 #include "scenes/content/TruckCatalog.h"
 #include "scenes/level/LevelHud.h"
+#include "support/RealLevelScene.h"
 
 namespace tytest {
 namespace {
 
-class LevelSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(ty::Settings::LoadFile(app::FindAssetsDir() + "/settings.json", error)) << error;
-        ASSERT_TRUE(ty::Settings::Override("test_courses", "true", error)) << error;
-        dir = std::filesystem::temp_directory_path() / ("ty_levelscene_" + std::to_string(::getpid()));
-        app::RuntimeOptions o;
-        o.dataDir = dir.string();
-        ASSERT_TRUE(runtime.Start(o, error)) << error;
-        // Level 1: the tutorial (level 0 only) leaves the HUD in its built order.
-        ty::PlayerPrefs::SetInt(keys::kCurrentLevel, 1);
-        ty::SceneManager::LoadScene(scenes::kLevelSceneIndex);
-        for (int i = 0; i < 3; ++i) runtime.Frame(1.0f / 60.0f);
-    }
-    void TearDown() override {
-        runtime.Shutdown();
-        std::string ignored;
-        ty::Settings::Override("test_courses", "false", ignored);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    app::Runtime runtime;
-};
+using LevelSceneTest = RealLevelScene;
 
 TEST_F(LevelSceneTest, EveryReferenceFieldOfTheControllerIsWired) {
     ASSERT_TRUE(GameManager::Instance);

@@ -71,6 +71,20 @@ std::vector<float> Click() {
     return b;
 }
 
+// A dull knock with a falling pitch: something solid was hit.
+std::vector<float> Hit() {
+    std::vector<float> b(static_cast<size_t>(0.35f * kRate));
+    Noise nz;
+    float phase = 0.0f;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTwoPi * (70.0f + 110.0f * std::exp(-t * 18.0f)) / kRate;
+        b[i] = std::exp(-t * 11.0f) * std::sin(phase) + 0.5f * nz.Next() * std::exp(-t * 60.0f);
+    }
+    Normalise(b, 0.8f);
+    return b;
+}
+
 std::vector<float> LevelComplete() {
     std::vector<float> b;
     // C5 E5 G5, then a held C major chord.
@@ -159,6 +173,7 @@ std::map<std::string, AudioClipPtr>& Table() {
 AudioClipPtr Build(const std::string& n) {
     std::vector<float> s;
     if (n == "click") s = Click();
+    else if (n == "hit") s = Hit();
     else if (n == "level_complete") s = LevelComplete();
     else if (n == "level_fail") s = LevelFail();
     else if (n == "engine") s = Engine();
@@ -184,7 +199,7 @@ AudioClipPtr AudioLibrary::Get(const std::string& name) {
 void AudioLibrary::Add(const std::string& name, AudioClipPtr clip) { Table()[name] = std::move(clip); }
 
 std::vector<std::string> AudioLibrary::BuiltInNames() {
-    return {"click", "level_complete", "level_fail", "engine", "music"};
+    return {"click", "hit", "level_complete", "level_fail", "engine", "music"};
 }
 
 }  // namespace ty

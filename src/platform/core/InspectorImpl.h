@@ -149,7 +149,10 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>, std::enable_if_t<(N == 2 ||
     static constexpr bool isReference = false;
     static std::string ToText(const V& v) {
         std::string s;
-        for (glm::length_t i = 0; i < N; ++i) s += (i ? " " : "") + detail::FloatText(v[i]);
+        for (glm::length_t i = 0; i < N; ++i) {
+            if (i) s += ' ';
+            s += detail::FloatText(v[i]);
+        }
         return s;
     }
     static bool FromText(const std::string& t, V& out, std::string& error) {

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -26,6 +27,7 @@ struct State {
     glm::vec3 acceleration{0.0f};
     bool hasSensor = false;  // a real accelerometer reading has arrived
     bool blocked = false;    // see SetGameInputBlocked
+    InputDevice lastDevice = InputDevice::Pointer;
     int screenW = 1280;
     int screenH = 720;
 };
@@ -63,10 +65,13 @@ bool IsPointer(InputEvent::Type t) {
 // The identity an event's deferral is tracked under ("p3", "kspace", "ba").
 std::string Channel(const InputEvent& e) {
     using T = InputEvent::Type;
-    if (IsPointer(e.type)) return "p" + std::to_string(e.id);
-    if (e.type == T::KeyDown || e.type == T::KeyUp) return "k" + Lower(e.key);
-    if (e.type == T::GamepadButtonDown || e.type == T::GamepadButtonUp) return "b" + Lower(e.key);
-    return {};
+    // Appended rather than "p" + ...: GCC 12 warns falsely (-Wrestrict) on a literal plus a
+    // temporary string.
+    std::string ch;
+    if (IsPointer(e.type)) ch.append("p").append(std::to_string(e.id));
+    else if (e.type == T::KeyDown || e.type == T::KeyUp) ch.append("k").append(Lower(e.key));
+    else if (e.type == T::GamepadButtonDown || e.type == T::GamepadButtonUp) ch.append("b").append(Lower(e.key));
+    return ch;
 }
 
 // Applies one event; false when it must wait for the next frame.
@@ -151,7 +156,23 @@ bool Apply(State& s, const InputEvent& e) {
     return true;
 }
 
+// A deliberate use of a device (a press, a stick pushed well out) makes it the last one used.
+void NoteDevice(State& s, const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+    case T::PointerDown: s.lastDevice = InputDevice::Pointer; break;
+    case T::KeyDown: s.lastDevice = InputDevice::Keyboard; break;
+    case T::GamepadButtonDown: s.lastDevice = InputDevice::Gamepad; break;
+    case T::GamepadAxis:
+        if (std::fabs(e.vector.x) > 0.5f) s.lastDevice = InputDevice::Gamepad;
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
+
+InputDevice Input::lastDevice() { return S().lastDevice; }
 
 void Input::Push(const InputEvent& e) {
     State& s = S();
@@ -191,7 +212,9 @@ void Input::BeginFrame() {
         if (!Apply(s, e)) {
             deferred.push_back(e);
             if (!ch.empty()) blocked.insert(ch);
+            continue;
         }
+        NoteDevice(s, e);
     }
     if (!deferred.empty()) {
         std::lock_guard<std::mutex> lock(s.queueMutex);
@@ -218,6 +241,7 @@ void Input::Reset() {
     s.acceleration = glm::vec3(0.0f);
     s.hasSensor = false;
     s.blocked = false;
+    s.lastDevice = InputDevice::Pointer;
     s.screenW = 1280;
     s.screenH = 720;
 }

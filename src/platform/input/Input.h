@@ -30,6 +30,9 @@ struct InputEvent {
     int axis = 0;
 };
 
+// Where the player's last deliberate input came from (a press, a key, a pad button or stick).
+enum class InputDevice { Pointer, Keyboard, Gamepad };
+
 class Input {
 public:
     // Queue an event; it takes effect at the next BeginFrame.
@@ -61,6 +64,7 @@ public:
     // keeps working; what lies under it is shielded by the UI's own raycasts.
     static void SetGameInputBlocked(bool blocked);
     static bool gameInputBlocked();
+    static InputDevice lastDevice();
 
     static int screenWidth();
     static int screenHeight();

@@ -459,7 +459,28 @@ void PhysicsModule::SyncIn() {
     }
 }
 
-void PhysicsModule::StepWorld(float dt) { world_->stepSimulation(dt, 0); }
+int PhysicsModule::SubstepsFor(float dt) const {
+    float fastest = 0.0f;
+    for (const Rigidbody* b : bodies_) {
+        const btRigidBody& body = *b->body_;
+        if (!b->continuous_ || b->isKinematic_ || !body.isActive()) continue;
+        fastest = std::max(fastest, static_cast<float>(body.getLinearVelocity().length()));
+    }
+    const float n = std::ceil(fastest * dt / kMaxTravelPerSubstep);
+    return std::clamp(static_cast<int>(n), 1, kMaxSubsteps);
+}
+
+void PhysicsModule::StepWorld(float dt) {
+    const int n = SubstepsFor(dt);
+    if (n == 1) {
+        world_->stepSimulation(dt, 0);
+        return;
+    }
+    // A hair under dt / n, so rounding never drops the last substep into the next step; Bullet
+    // keeps kinematic velocities over the whole step (its own substepping).
+    const btScalar sub = static_cast<btScalar>(dt) / static_cast<btScalar>(n) * btScalar(0.999999);
+    world_->stepSimulation(dt, n, sub);
+}
 
 void PhysicsModule::SyncOut() {
     for (Rigidbody* b : bodies_) {

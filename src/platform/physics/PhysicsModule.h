@@ -77,7 +77,13 @@ public:
     // The stages of FixedStep, public for the benchmark.
     void ApplyPending();
     void SyncIn();
+    // One engine step as substeps short enough that the fastest continuous body travels at
+    // most kMaxTravelPerSubstep in each: a truck at speed then meets a wall within a few
+    // centimetres instead of sinking a whole step's travel into it. Slow scenes take one.
     void StepWorld(float dt);
+    static constexpr float kMaxTravelPerSubstep = 0.03f;
+    static constexpr int kMaxSubsteps = 20;
+    int SubstepsFor(float dt) const;
     void SyncOut();
     void Dispatch();
 

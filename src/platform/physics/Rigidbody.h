@@ -46,6 +46,10 @@ public:
     void SetCenterOfMass(const glm::vec3& c);
     // Bodies that never sleep (vehicles).
     void SetNeverSleep(bool n);
+    // A fast body that must not sink into what it hits (a truck): while it moves fast the
+    // world steps in substeps short enough for it (PhysicsModule::StepWorld).
+    void SetContinuous(bool c) { continuous_ = c; }
+    bool isContinuous() const { return continuous_; }
 
     // Kinematic moves for the next step (on a dynamic body: a teleport at the next step).
     void MovePosition(const glm::vec3& worldPosition);
@@ -80,6 +84,7 @@ private:
     bool isKinematic_ = false;
     bool useGravity_ = true;
     bool neverSleep_ = false;
+    bool continuous_ = false;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     glm::vec3 centerOfMass_{0.0f};

@@ -12,6 +12,7 @@
 #include "platform/render/Font.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
@@ -205,7 +206,13 @@ int UiPainter::Paint(Batch2D& batch, const UiModule& ui, int screenWidth, int sc
         }
         const float scale = item.canvas->scaleFactor();
         if (auto* img = dynamic_cast<const Image*>(item.graphic)) {
-            DrawImage(batch, *img, item.rect, item.color, scale, ScreenAngle(*img));
+            const float angle = ScreenAngle(*img);
+            UiRect r = item.rect;
+            if (angle != 0.0f) {  // a turned group: each part moves round the group's pivot
+                const glm::vec2 shift = RectTransform::TurnedCentreOf(img->gameObject()) - r.center();
+                r = {r.min + shift, r.max + shift};
+            }
+            DrawImage(batch, *img, r, item.color, scale, angle);
             ++drawn;
         } else if (auto* txt = dynamic_cast<const Text*>(item.graphic)) {
             DrawText(batch, *txt, item.rect, item.color, scale);

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/ui/Canvas.h"
@@ -73,6 +74,23 @@ UiRect RectTransform::ScreenRectOf(const GameObject& go) {
     glm::vec2 a = f->ToScreen(f->rect.min);
     glm::vec2 b = f->ToScreen(f->rect.max);
     return UiRect{glm::min(a, b), glm::max(a, b)};
+}
+
+glm::vec2 RectTransform::TurnedCentreOf(const GameObject& go) {
+    glm::vec2 c = ScreenRectOf(go).center();
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const glm::vec3 right = t->localRotation() * glm::vec3(1, 0, 0);
+        const float angle = std::atan2(right.y, right.x);
+        if (angle == 0.0f) continue;
+        auto* rt = t->gameObject().GetComponent<RectTransform>();
+        if (!rt) continue;  // the canvas root and plain objects do not turn the UI
+        const UiRect r = ScreenRectOf(t->gameObject());
+        const glm::vec2 pivot = r.min + r.size() * rt->pivot;
+        const glm::vec2 d = c - pivot;
+        const float cs = std::cos(angle), sn = std::sin(angle);
+        c = pivot + glm::vec2(cs * d.x - sn * d.y, sn * d.x + cs * d.y);
+    }
+    return c;
 }
 
 UiRect RectTransform::screenRect() const { return ScreenRectOf(gameObject()); }

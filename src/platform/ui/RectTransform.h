@@ -42,6 +42,10 @@ public:
     // Screen rectangle of any object: its RectTransform's, or its parent's (filled), or the
     // whole screen for a root canvas. Empty at the origin when the object is under no canvas.
     static UiRect ScreenRectOf(const GameObject& go);
+    // Where the object's centre is drawn: ScreenRectOf's centre turned by the rotation (about
+    // the view axis) of the object and of each of its parents round that one's pivot, so the
+    // parts of a turned group turn with it.
+    static glm::vec2 TurnedCentreOf(const GameObject& go);
     // The RectTransform of an object, added when it has none.
     static RectTransform& Of(GameObject& go);
 };

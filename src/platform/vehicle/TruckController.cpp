@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -52,6 +53,29 @@ public:
 private:
     btDynamicsWorld& world_;
     const btCollisionObject* chassis_;
+};
+
+// The controller sets each wheel's brake as the impulse of one engine step; Bullet spends it per
+// physics substep, so each substep gets its share and braking does not grow with the substeps.
+class SubstepVehicle : public btRaycastVehicle {
+public:
+    SubstepVehicle(const btVehicleTuning& t, btRigidBody* body, btVehicleRaycaster* caster, btScalar engineStep)
+        : btRaycastVehicle(t, body, caster), engineStep_(engineStep) {}
+
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        const btScalar share = engineStep_ > 0 ? step / engineStep_ : btScalar(1);
+        const int n = getNumWheels();
+        btScalar kept[8];
+        for (int i = 0; i < n && i < 8; ++i) {
+            kept[i] = getWheelInfo(i).m_brake;
+            getWheelInfo(i).m_brake = kept[i] * share;
+        }
+        btRaycastVehicle::updateAction(world, step);
+        for (int i = 0; i < n && i < 8; ++i) getWheelInfo(i).m_brake = kept[i];
+    }
+
+private:
+    btScalar engineStep_;
 };
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -172,7 +196,7 @@ void TruckController::CreateVehicle() {
         t.maxSuspensionForce > 0.0f ? t.maxSuspensionForce : t.mass * kGravity * 2.0f;
 
     raycaster_ = std::make_unique<SolidRaycaster>(m->world(), body);
-    vehicle_ = std::make_unique<btRaycastVehicle>(vt, body, raycaster_.get());
+    vehicle_ = std::make_unique<SubstepVehicle>(vt, body, raycaster_.get(), Time::fixedDeltaTime());
     vehicle_->setCoordinateSystem(0, 1, 2);  // x right, y up, z forward
     glm::vec3 com = rigidbody_->centerOfMass();
     for (int i = 0; i < t.WheelCount(); ++i) {
@@ -207,9 +231,8 @@ void TruckController::Park() {
     }
 }
 
-VehicleInput TruckController::GatherInput() const {
+VehicleInput TruckController::DeviceInput() const {
     VehicleInput in;
-    if (auto* mc = mobileControls.TryGet()) in = mc->Read();
     if (readKeyboard) {
         if (Input::GetKey("Up") || Input::GetKey("W")) in.throttle = 1.0f;
         if (Input::GetKey("Down") || Input::GetKey("S") || Input::GetKey("Space")) in.brake = 1.0f;
@@ -222,6 +245,18 @@ VehicleInput TruckController::GatherInput() const {
         float x = Input::GetAxis("leftx");
         if (std::fabs(x) > kStickDeadZone) in.steer += x;
     }
+    return in;
+}
+
+VehicleInput TruckController::GatherInput() const {
+    VehicleInput in;
+    if (auto* mc = mobileControls.TryGet()) in = mc->Read();
+    VehicleInput device = DeviceInput();
+    // In reverse the key pointing backwards drives and the one pointing forwards brakes.
+    if (devicePedalsFollowGear && gear_ == Gear::Reverse) std::swap(device.throttle, device.brake);
+    in.throttle = std::max(in.throttle, device.throttle);
+    in.brake = std::max(in.brake, device.brake);
+    in.steer += device.steer;
     in.throttle = std::max(in.throttle, Clamp01(codeInput.throttle));
     in.brake = std::max(in.brake, Clamp01(codeInput.brake));
     in.steer = std::clamp(in.steer + codeInput.steer, -1.0f, 1.0f);

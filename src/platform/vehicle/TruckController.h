@@ -19,7 +19,9 @@
 //   Space        brake               left stick x      steer
 //   Left / A     steer left
 //   Right / D    steer right
-// The gear (forward or reverse) is the game's gear selector: SetGear.
+// The gear (forward or reverse) is the game's gear selector: SetGear. With
+// devicePedalsFollowGear, reverse swaps the keys' and triggers' gas and brake, so the key
+// pointing backwards drives backwards.
 #include <memory>
 #include <vector>
 
@@ -58,12 +60,16 @@ public:
     Ref<MobileControls> mobileControls;
     bool readKeyboard = true;
     bool readGamepad = true;
+    bool devicePedalsFollowGear = false;
     VehicleInput codeInput;
 
     // Wheel visuals, one per wheel in TruckTuning::WheelConnection order; missing ones skipped.
     // They follow the wheels' spin, steering and suspension every frame.
     std::vector<Ref<GameObject>> wheelObjects;
 
+    // This moment's keyboard and gamepad request as the keys stand (gas = forward key), before
+    // any swap for the gear.
+    VehicleInput DeviceInput() const;
     // The combined input of the last step.
     const VehicleInput& lastInput() const { return lastInput_; }
     // Signed speed along the truck's forward axis.

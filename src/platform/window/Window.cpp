@@ -121,6 +121,12 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     return true;
 }
 
+void Window::Hide() {
+    if (!window_) return;
+    SDL_HideWindow(static_cast<SDL_Window*>(window_));
+    SDL_PumpEvents();  // hands the unmap to the display server now
+}
+
 void Window::Close() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;

@@ -53,6 +53,9 @@ public:
     WindowState state() const;
     // Records the windowed geometry (the window module calls it on moves and resizes).
     void NoteWindowedGeometry();
+    // Takes the window off the screen at once (quitting: the player sees it close before the
+    // save and the teardown of sound and scenes).
+    void Hide();
     void SwapBuffers();
     // "OpenGL ES 3.2 Mesa ..." and the like.
     const std::string& glVersion() const { return glVersion_; }

@@ -273,6 +273,8 @@ ty::TruckTuning TuningFor(const TruckEntry& e) {
     return t;
 }
 
+constexpr float kBumperReach = 0.13f;  // half the bumper's depth, and its lights
+
 void AddColliders(ty::GameObject& root, const TruckLook& look, const Frame& f) {
     auto box = [&](const std::string& name, vec3 size, vec3 centre) {
         ty::GameObject& go = root.CreateChild(name);
@@ -281,8 +283,10 @@ void AddColliders(ty::GameObject& root, const TruckLook& look, const Frame& f) {
         go.AddComponent<ty::BoxCollider>().SetSize(size);
     };
     const float bottom = f.r * 0.9f;
-    box("ChassisCollider", {f.W, f.frameTop + 0.2f - bottom, f.L},
-        {0.0f, (bottom + f.frameTop + 0.2f) * 0.5f, 0.0f});
+    // The bumper stands kBumperReach in front of the nose: the chassis box covers it, or the
+    // drawn bumper sinks that far into whatever the truck drives against.
+    box("ChassisCollider", {f.W + 0.04f, f.frameTop + 0.2f - bottom, f.L + kBumperReach},
+        {0.0f, (bottom + f.frameTop + 0.2f) * 0.5f, kBumperReach * 0.5f});
     box("CabCollider", {f.W, f.cabTop - f.frameTop, f.cabFront - f.cabBack},
         {0.0f, (f.cabTop + f.frameTop) * 0.5f, (f.cabFront + f.cabBack) * 0.5f});
     const float back = -f.L * 0.5f;
@@ -336,6 +340,7 @@ BuiltTruck BuildTruck(ty::Scene& scene, const TruckEntry& entry, bool drivable) 
     auto& body = root.AddComponent<ty::Rigidbody>();
     body.SetMass(entry.mass);
     body.SetNeverSleep(true);
+    body.SetContinuous(true);
     body.SetDrag(0.02f, 0.3f);
     AddColliders(root, look, f);
     auto& controller = root.AddComponent<ty::TruckController>();
@@ -349,7 +354,7 @@ BuiltTruck BuildTruck(ty::Scene& scene, const TruckEntry& entry, bool drivable) 
     auto& cam = camObj.AddComponent<ty::Camera>();
     cam.fieldOfView = 70.0f;
     cam.depth = 5.0f;
-    cam.rect = {0.34f, 0.7f, 0.32f, 0.28f};
+    cam.rect = kRearView;
     cam.SetEnabled(false);
     built.reverseCamera = &cam;
     root.SetActive(true);

@@ -2,6 +2,8 @@
 // Builds a truck of the catalogue out of parts (cab, chassis, body, wheels, lights).
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "scenes/content/TruckCatalog.h"
 
 namespace ty {
@@ -11,6 +13,11 @@ class Scene;
 }
 
 namespace content {
+
+// Where the reverse camera draws, in screen fractions (x, y from the bottom left, width,
+// height): below the HUD's top bar and between its level number and scheme buttons; the HUD
+// frames the same rectangle.
+inline constexpr glm::vec4 kRearView{0.36f, 0.6f, 0.28f, 0.24f};
 
 struct BuiltTruck {
     ty::GameObject* root = nullptr;

@@ -1,14 +1,17 @@
 #include "scenes/level/LevelHud.h"
 
 #include <functional>
+#include <utility>
 #include <string>
 
 #include "frontend/TutorialScript.h"
 #include "level_play/GameManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -17,7 +20,14 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/MobileControls.h"
+#include "scenes/content/TruckBuilder.h"
+#include "scenes/level/CompleteSummary.h"
+#include "scenes/level/FinishArrow.h"
+#include "scenes/level/FirstTimeHints.h"
 #include "scenes/level/LevelSceneLinks.h"
+#include "scenes/level/LifeFeedback.h"
+#include "scenes/level/TutorialHints.h"
+#include "scenes/level/PadGlyphs.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::level {
@@ -57,6 +67,17 @@ ty::HoldButton& Pedal(ty::GameObject& parent, const std::string& name, vec2 anch
     return pedal;
 }
 
+// A small round badge naming the gamepad button of a control, at its top-right corner.
+ty::GameObject& Glyph(ty::GameObject& control, const std::string& button) {
+    ty::Image& badge = Box(control, "PadGlyph", anchor::kTopRight, {8.0f, 8.0f}, {button.size() > 2 ? 78.0f : 46.0f, 46.0f},
+                           vec4(0.1f, 0.11f, 0.14f, 0.92f), RoundedSprite("glyph", 23.0f));
+    badge.raycastTarget = false;
+    Label(badge.gameObject(), "PadGlyphText", anchor::kCentre, {0.0f, 0.0f}, {button.size() > 2 ? 72.0f : 40.0f, 36.0f},
+          button, 20, kAccent);
+    badge.gameObject().SetActive(false);
+    return badge.gameObject();
+}
+
 // A dimmed full-screen panel with a centred card; returns the card.
 ty::GameObject& Screen(ty::GameObject& canvas, const std::string& name, const std::string& title, vec4 titleColor,
                        vec2 cardSize, ty::Ref<ty::GameObject>& field) {
@@ -85,8 +106,8 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     // 0: level number.
     ty::Image& badge = Box(hud, "LevelBadge", anchor::kTop, {0.0f, -16.0f}, {210.0f, 64.0f}, kHudBack,
                            RoundedSprite("badge", 20.0f));
-    Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {100.0f, 40.0f}, "LEVEL", 26, kTextSoft);
-    gm.levelNumber = &Label(badge.gameObject(), "levelNumber", anchor::kRight, {-18.0f, 0.0f}, {80.0f, 52.0f}, "1",
+    Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {90.0f, 40.0f}, "LEVEL", 26, kTextSoft);
+    gm.levelNumber = &Label(badge.gameObject(), "levelNumber", anchor::kRight, {-18.0f, 0.0f}, {78.0f, 52.0f}, "1",
                             42, kAccent);
 
     // 1: three life icons.
@@ -100,6 +121,16 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
             .raycastTarget = false;
         gm.lifeCoutnTruck.push_back(&life.gameObject());
     }
+    // The pop of a lost life, over its icon (drawn after the icons).
+    auto& feedback = hud.AddComponent<LifeFeedback>();
+    for (int i = 0; i < 3; ++i) {
+        ty::Image& pop = Box(lives, "LifePop" + std::to_string(i), anchor::kLeft, {6.0f + 62.0f * i, 0.0f},
+                             {52.0f, 52.0f}, kStop, CircleSprite("life"));
+        pop.raycastTarget = false;
+        pop.gameObject().SetActive(false);
+        feedback.pops.push_back(&pop);
+    }
+    feedback.sound = &hud.AddComponent<ty::AudioSource>();
 
     // 2: pause.
     ty::Button& pause = PushButton(hud, "pauseButton", anchor::kTopLeft, {20.0f, -20.0f}, {86.0f, 86.0f}, kHudBack,
@@ -154,13 +185,14 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
         gm.SelectedImagebg.push_back(&h.gameObject());
     }
 
-    // 6: gear selector, forward at the top end (value 0), reverse at the bottom (value 1).
-    ty::Image& gearTrack = Box(hud, "gearScrollbar", anchor::kBottomRight, {-470.0f, 30.0f}, {100.0f, 250.0f},
+    // 6: gear selector, forward at the top end (value 0), reverse at the bottom (value 1); above
+    // the brake, where it never hides the truck at the bottom centre of the driving cameras.
+    ty::Image& gearTrack = Box(hud, "gearScrollbar", anchor::kBottomRight, {-182.0f, 210.0f}, {100.0f, 220.0f},
                                kHudBack, RoundedSprite("gear", 24.0f));
     auto& gear = gearTrack.gameObject().AddComponent<ty::Scrollbar>();
     gear.direction = ty::ScrollbarDirection::TopToBottom;
     gear.SetSize(0.42f);
-    ty::Image& gearTag = Box(gearTrack.gameObject(), "GearTag", anchor::kLeft, {-54.0f, 0.0f}, {44.0f, 250.0f}, kHudBack,
+    ty::Image& gearTag = Box(gearTrack.gameObject(), "GearTag", anchor::kLeft, {-54.0f, 0.0f}, {44.0f, 220.0f}, kHudBack,
                              RoundedSprite("gearTag", 16.0f));
     gearTag.raycastTarget = false;
     Label(gearTag.gameObject(), "GearD", anchor::kTop, {0.0f, -30.0f}, {40.0f, 40.0f}, "D", 30, kGo);
@@ -229,19 +261,71 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     controls.brakePedal = &brake;
     gm.BrakeButton = &brake.gameObject();
 
-    // 12: the engine-off cover: it takes every press on the pedals while the engine is off.
-    ty::Image& off = Box(hud, "off_engine", anchor::kBottomRight, {-20.0f, 20.0f}, {310.0f, 240.0f},
-                         vec4(0.05f, 0.06f, 0.08f, 0.62f), RoundedSprite("cover", 26.0f));
-    Label(off.gameObject(), "OffCaption", anchor::kTop, {0.0f, -70.0f}, {290.0f, 40.0f}, "ENGINE OFF", 30, kStop);
-    Label(off.gameObject(), "OffHint", anchor::kTop, {0.0f, -116.0f}, {290.0f, 60.0f}, "Tap ENGINE to start", 22,
+    // Speedometer, beside the lives (built here: the places before the gas pedal and the engine
+    // button are fixed).
+    ty::Image& speedBadge = Box(hud, "Speedometer", anchor::kTopLeft, {320.0f, -26.0f}, {150.0f, 60.0f}, kHudBack,
+                                RoundedSprite("speed", 18.0f));
+    speedBadge.raycastTarget = false;
+    links.speedText = &Label(speedBadge.gameObject(), "speedText", anchor::kLeft, {12.0f, 0.0f}, {70.0f, 48.0f}, "0",
+                             34, kWhite, ty::TextAnchor::MiddleRight);
+    Label(speedBadge.gameObject(), "SpeedUnit", anchor::kRight, {-10.0f, -2.0f}, {56.0f, 30.0f}, "km/h", 18,
+          kTextSoft, ty::TextAnchor::MiddleLeft, false);
+
+    // The way to the finish while the pad is out of view, at the left edge below the lives.
+    ty::Image& finishBadge = Box(hud, "FinishArrow", anchor::kTopLeft, {24.0f, -128.0f}, {96.0f, 112.0f}, kHudBack,
+                                 RoundedSprite("finishArrow", 24.0f));
+    finishBadge.raycastTarget = false;
+    auto& arrow = hud.AddComponent<FinishArrow>();
+    arrow.glyph = &Label(finishBadge.gameObject(), "FinishArrowGlyph", anchor::kTop, {0.0f, -6.0f}, {84.0f, 70.0f},
+                         "\u2191", 56, kGo);
+    Label(finishBadge.gameObject(), "FinishArrowCaption", anchor::kBottom, {0.0f, 8.0f}, {88.0f, 28.0f}, "FINISH", 18,
           kTextSoft);
+    finishBadge.gameObject().SetActive(false);
+    arrow.badge = &finishBadge.gameObject();
+
+    // First-time hints, in a banner at the bottom centre, clear of the truck and the controls.
+    ty::Image& hintBanner = Box(hud, "HintBanner", anchor::kBottom, {-50.0f, 24.0f}, {420.0f, 60.0f}, kHudCard,
+                                RoundedSprite("hint", 20.0f));
+    hintBanner.raycastTarget = false;
+    auto& hints = hud.AddComponent<FirstTimeHints>();
+    hints.text = &Label(hintBanner.gameObject(), "HintText", anchor::kCentre, {0.0f, 0.0f}, {400.0f, 48.0f}, "", 22,
+                        kWhite, ty::TextAnchor::MiddleCenter, false);
+    hintBanner.gameObject().SetActive(false);
+    hints.banner = &hintBanner.gameObject();
+
+    // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
+    // does (a truck rolling with its engine off must still be stoppable).
+    ty::Image& off = Box(hud, "off_engine", anchor::kBottomRight, {-22.0f, 22.0f}, {152.0f, 236.0f},
+                         vec4(0.05f, 0.06f, 0.08f, 0.72f), RoundedSprite("cover", 26.0f));
+    Label(off.gameObject(), "OffCaption", anchor::kTop, {0.0f, -70.0f}, {144.0f, 64.0f}, "ENGINE OFF", 24, kStop,
+          ty::TextAnchor::MiddleCenter, true);
+    Label(off.gameObject(), "OffHint", anchor::kTop, {0.0f, -140.0f}, {144.0f, 60.0f}, "Tap ENGINE to start", 18,
+          kTextSoft, ty::TextAnchor::MiddleCenter, true);
     off.gameObject().SetActive(!gm.IsEngineRunning);
     gm.off_engine = &off.gameObject();
+
+    // The red edge flash of a lost life, over the whole HUD.
+    ty::GameObject& flashObj = Fill(hud, "LifeLostFlash");
+    auto& flash = flashObj.AddComponent<ty::Image>();
+    flash.sprite = OutlineSprite("flash", 24.0f, 36.0f, kStop);
+    flash.raycastTarget = false;
+    flashObj.SetActive(false);
+    feedback.flash = &flash;
+
+    // Gamepad glyphs, shown while a pad is in use.
+    auto& glyphs = hud.AddComponent<PadGlyphs>();
+    for (auto [control, button] : {std::pair<ty::GameObject*, const char*>{&gas.gameObject(), "RT"},
+                                   {&brake.gameObject(), "LT"},
+                                   {&engineImage.gameObject(), "Y"},
+                                   {&gearTrack.gameObject(), "X"},
+                                   {&pause.gameObject(), "START"}})
+        glyphs.glyphs.push_back(&Glyph(*control, button));
 
     // 13: the rear-view frame, over the reverse cameras' viewport.
     ty::GameObject& rear = hud.CreateChild("ReverseCam");
     auto& rearRect = rear.AddComponent<ty::RectTransform>();
-    rearRect.SetAnchors({0.34f, 0.7f}, {0.66f, 0.98f});
+    const glm::vec4 view = content::kRearView;
+    rearRect.SetAnchors({view.x, view.y}, {view.x + view.z, view.y + view.w});
     rearRect.sizeDelta = {8.0f, 8.0f};
     auto& rearFrame = rear.AddComponent<ty::Image>();
     rearFrame.sprite = OutlineSprite("rearFrame", 12.0f, 4.0f, kAccent);
@@ -257,7 +341,8 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     // 14, 15: the tutorial's dimming overlay and ring.
     ty::GameObject& overlay = Fill(hud, "StartButtonTutorialBG");
     overlay.AddComponent<ty::Image>().color = vec4(0.0f, 0.0f, 0.0f, 0.62f);
-    Label(overlay, "TutorialHint", anchor::kCentre, {0.0f, 60.0f}, {900.0f, 60.0f}, "Follow the ring to drive!", 40);
+    hud.AddComponent<TutorialHints>().hint =
+        &Label(overlay, "TutorialHint", anchor::kCentre, {0.0f, 60.0f}, {900.0f, 60.0f}, "Follow the ring to drive!", 40);
     overlay.SetActive(false);
     tutorial.StartButtonTutorialBG = &overlay;
     ty::Image& ring = Box(hud, "circleImage", anchor::kCentre, {0.0f, 0.0f}, {190.0f, 190.0f}, kAccent,
@@ -290,14 +375,20 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
         .onClick.AddListener(Call(gm, &GameManager::Restart));
 
     // Level complete: the two coin figures, then home, restart and next.
-    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 460.0f},
+    // Below them: the stars, the payout worked out and the time taken.
+    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 528.0f},
                                      gm.levelCompletePanel);
+    auto& summary = canvas.AddComponent<CompleteSummary>();
+    for (int i = 0; i < 3; ++i)
+        summary.stars[static_cast<size_t>(i)] = &Label(winCard, "Star" + std::to_string(i), anchor::kTop,
+                                                       {-70.0f + 70.0f * i, -108.0f}, {64.0f, 62.0f}, "\u2605", 54,
+                                                       vec4(1, 1, 1, 0.18f));
     const char* rows[] = {"COINS", "BONUS"};
     for (int i = 0; i < 2; ++i) {
-        ty::Image& row = Box(winCard, std::string(rows[i]) + "Row", anchor::kTop, {0.0f, -120.0f - 80.0f * i},
+        ty::Image& row = Box(winCard, std::string(rows[i]) + "Row", anchor::kTop, {0.0f, -178.0f - 76.0f * i},
                              {500.0f, 66.0f}, vec4(1, 1, 1, 0.07f), RoundedSprite("row", 18.0f));
         row.raycastTarget = false;
-        Label(row.gameObject(), std::string(rows[i]) + "Caption", anchor::kLeft, {24.0f, 0.0f}, {220.0f, 44.0f},
+        Label(row.gameObject(), std::string(rows[i]) + "Caption", anchor::kLeft, {24.0f, 0.0f}, {190.0f, 44.0f},
               rows[i], 30, kTextSoft, ty::TextAnchor::MiddleLeft);
         Box(row.gameObject(), "Coin", anchor::kRight, {-24.0f, 0.0f}, {40.0f, 40.0f}, kAccent, CircleSprite("coin"))
             .raycastTarget = false;
@@ -305,6 +396,10 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
                                  {-78.0f, 0.0f}, {200.0f, 50.0f}, "0", 40, kAccent, ty::TextAnchor::MiddleRight);
         (i == 0 ? gm.coinsEarned : gm.coinsBonus) = &figure;
     }
+    summary.payout = &Label(winCard, "PayoutBreakdown", anchor::kTop, {0.0f, -328.0f}, {600.0f, 34.0f}, "", 24,
+                            kTextSoft, ty::TextAnchor::MiddleCenter, false);
+    summary.time = &Label(winCard, "TimeTaken", anchor::kTop, {0.0f, -364.0f}, {600.0f, 34.0f}, "", 24, kTextSoft,
+                          ty::TextAnchor::MiddleCenter, false);
     PushButton(winCard, "CompleteHomeButton", anchor::kBottom, {-210.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
         .onClick.AddListener(Call(gm, &GameManager::Home));
     PushButton(winCard, "CompleteRestartButton", anchor::kBottom, {-10.0f, 40.0f}, {180.0f, 84.0f}, kBlue, "RESTART")
@@ -344,6 +439,13 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
     gm.loading_slider = &bar;
 }
 
+ty::GameObject* FindChild(ty::GameObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (ty::Transform* c : root.transform().children())
+        if (ty::GameObject* g = FindChild(c->gameObject(), name)) return g;
+    return nullptr;
+}
+
 }  // namespace
 
 void BuildLevelUi(ty::Scene& scene, GameManager& gm, TutorialScript& tutorial, LevelSceneLinks& links) {
@@ -357,6 +459,16 @@ void BuildLevelUi(ty::Scene& scene, GameManager& gm, TutorialScript& tutorial, L
     gm._canvas = &canvas;
     BuildHud(canvasObject, gm, tutorial, links);
     BuildScreens(canvasObject, gm);
+    // The screens over the course (pause, fail, complete) work with keys and a pad; while driving
+    // the same keys steer, so the scene links switch this on only while a screen is up.
+    auto& nav = canvasObject.AddComponent<ty::FocusNavigator>();
+    nav.ringColor = kAccent;
+    for (const ty::Ref<ty::GameObject>& panel : {gm.pausePanel, gm.levelFailPanel, gm.levelCompletePanel})
+        for (const char* name : {"ResumeButton", "nextButton", "ReviveButton"})
+            if (ty::GameObject* b = FindChild(*panel, name))
+                if (auto* s = b->GetComponent<ty::Selectable>()) nav.preferred.push_back(*s);
+    nav.SetEnabled(false);
+    links.navigator = &nav;
 }
 
 }  // namespace scenes::level

@@ -134,7 +134,9 @@ GarageSet BuildGarageSet(ty::Scene& scene) {
     ty::GameObject& mainCam = scene.CreateObject("MainPanelCam");
     mainCam.SetTag("MainCamera");
     mainCam.transform().SetPosition(glm::vec3(0.0f, 15.0f, 30.0f));
-    mainCam.transform().SetEulerAngles(LookEuler(glm::vec3(0.0f, 15.0f, 30.0f), glm::vec3(0.0f, 1.0f, -9.0f)));
+    // Tilted so the truck on the turntable stands just below the title, in the gap the main
+    // panel leaves between the title and its PLAY button.
+    mainCam.transform().SetEulerAngles(LookEuler(glm::vec3(0.0f, 15.0f, 30.0f), glm::vec3(0.0f, -1.5f, -9.0f)));
     set.mainPanelCam = &mainCam.AddComponent<ty::Camera>();
     set.mainPanelCam->fieldOfView = 50.0f;
     set.mainPanelCam->farClipPlane = 300.0f;

@@ -9,6 +9,7 @@
 #include "frontend/SoundManager.h"
 #include "garage/GarageManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -16,6 +17,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/LevelManager.h"
+#include "progress/PrefKeys.h"
+#include "scenes/menu/LockedLevelTap.h"
+#include "scenes/menu/MenuKeys.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::menu {
@@ -96,10 +100,11 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
           glm::vec4(0.0f, 0.0f, 0.0f, 0.45f), true);
     Label(panel, "Title", "TRUCKYARD", glm::vec2(0.0f, 170.0f), glm::vec2(960.0f, 130.0f), 112,
           color::kWhite, true);
-    Label(panel, "Tagline", "TRUCK PARKING CHALLENGE", glm::vec2(0.0f, 88.0f), glm::vec2(700.0f, 44.0f), 30,
+    Label(panel, "Tagline", "TRUCK PARKING CHALLENGE", glm::vec2(0.0f, 82.0f), glm::vec2(700.0f, 44.0f), 30,
           color::kAmber, true);
 
-    Bind(MakeButton(panel, "PlayButton", "\u25B6  PLAY", glm::vec2(0.0f, -40.0f), glm::vec2(380.0f, 124.0f),
+    // PLAY and the offers sit low, leaving the middle of the screen to the truck on the turntable.
+    Bind(MakeButton(panel, "PlayButton", "\u25B6  PLAY", glm::vec2(0.0f, -165.0f), glm::vec2(380.0f, 110.0f),
                     color::kAmber, color::kInk, 54),
          menu, "ShowTruckSelection");
 
@@ -114,7 +119,7 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
                             {"PrivacyButton", "PRIVACY", "ShowPrivacyPolicyPanel"}};
     for (int i = 0; i < 4; ++i)
         Bind(MakeButton(panel, smalls[i].name, smalls[i].caption,
-                        glm::vec2(-375.0f + 250.0f * static_cast<float>(i), -212.0f), glm::vec2(226.0f, 76.0f),
+                        glm::vec2(-375.0f + 250.0f * static_cast<float>(i), -298.0f), glm::vec2(226.0f, 64.0f),
                         color::kTeal, color::kWhite, 26),
              menu, smalls[i].op);
 
@@ -130,8 +135,8 @@ void BuildMainPanel(ty::GameObject& canvas, const MenuComponents& c) {
     const Offer offers[] = {{"FreeCoinsButton", "FREE COINS", "+100", color::kGreen, -440.0f, 0},
                             {"UnlockLevelButton", "UNLOCK", "NEXT LEVEL", glm::vec4(0.55f, 0.36f, 0.85f, 1.0f), 440.0f, 1}};
     for (const Offer& o : offers) {
-        ty::Button& b = MakeButton(panel, o.name, "\u25B6 WATCH VIDEO", glm::vec2(o.x, -40.0f),
-                                   glm::vec2(250.0f, 176.0f), o.colour, color::kWhite, 22);
+        ty::Button& b = MakeButton(panel, o.name, "\u25B6 WATCH VIDEO", glm::vec2(o.x, -150.0f),
+                                   glm::vec2(250.0f, 170.0f), o.colour, color::kWhite, 22);
         // Caption at the bottom of the card, title and value above it.
         auto& captionRt = *b.transform().GetChild(0)->gameObject().GetComponent<ty::RectTransform>();
         captionRt.SetAnchors(glm::vec2(0.0f, 0.0f), glm::vec2(1.0f, 0.0f));
@@ -218,7 +223,6 @@ void BuildModePanel(ty::GameObject& canvas, const MenuComponents& c, int levelCo
     captionRt.SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f, 0.0f));
     captionRt.anchoredPosition = glm::vec2(0.0f, 60.0f);
     captionRt.sizeDelta = glm::vec2(-40.0f, 70.0f);
-    Decal(career.gameObject(), "Band", glm::vec2(0.0f, 60.0f), glm::vec2(520.0f, 150.0f), glm::vec4(0.0f, 0.0f, 0.0f, 0.12f));
     Label(career.gameObject(), "ModeName", "CAREER", glm::vec2(0.0f, 85.0f), glm::vec2(460.0f, 80.0f), 70,
           color::kInk, true);
     Label(career.gameObject(), "ModeInfo", std::to_string(levelCount) + " levels of tight parking",
@@ -272,10 +276,31 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
             glm::vec4(1.0f, 1.0f, 1.0f, 0.18f), tile * 0.07f);
         Label(face, "Number", std::to_string(i + 1), glm::vec2(0.0f, tile * 0.06f), glm::vec2(tile, tile * 0.5f),
               static_cast<int>(tile * 0.42f), color::kInk, true);
-        Label(face, "Caption", "LEVEL", glm::vec2(0.0f, -tile * 0.3f), glm::vec2(tile, tile * 0.2f),
-              static_cast<int>(tile * 0.14f), glm::vec4(0.35f, 0.25f, 0.05f, 1.0f), true);
+        // The best stars won here, or the caption while there are none.
+        const int stars = ty::PlayerPrefs::GetInt(keys::StarsKey(i));
+        if (stars > 0) {
+            std::string text;
+            for (int s = 0; s < 3; ++s) text += s < stars ? "\u2605" : "\u2606";
+            Label(face, "LevelStars" + std::to_string(i + 1), text, glm::vec2(0.0f, -tile * 0.3f),
+                  glm::vec2(tile, tile * 0.24f), static_cast<int>(tile * 0.2f), color::kInk, true);
+        } else {
+            Label(face, "Caption", "LEVEL", glm::vec2(0.0f, -tile * 0.3f), glm::vec2(tile, tile * 0.2f),
+                  static_cast<int>(tile * 0.14f), glm::vec4(0.35f, 0.25f, 0.05f, 1.0f), true);
+        }
         Bind(button, *c.levels, "SelectLevel", i);
         c.levels->LevelButtons.emplace_back(&button);
+        // Over the button, catching taps while it is locked.
+        ty::GameObject& catcherObj = Fill(slot, "LockedTap");
+        Paint(catcherObj, color::kClear);
+        auto& catcher = catcherObj.AddComponent<ty::Button>();
+        catcherObj.SetActive(false);  // until the button is seen locked: it never covers an open level
+        auto& locked = slot.AddComponent<LockedLevelTap>();
+        locked.levelIndex = i;
+        locked.levelButton = &button;
+        locked.catcher = &catcher;
+        catcher.onClick.AddListener([ref = ty::Ref<LockedLevelTap>(locked)] {
+            if (LockedLevelTap* l = ref.TryGet()) l->OnLockedTap();
+        });
     }
 }
 
@@ -284,7 +309,7 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
 void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     MainMenu& menu = *c.mainMenu;
     SoundManager& sound = *c.sound;
-    ty::GameObject& dialog = Dialog(canvas, "SettingsPanel", "SETTINGS", glm::vec2(720.0f, 580.0f));
+    ty::GameObject& dialog = Dialog(canvas, "SettingsPanel", "SETTINGS", glm::vec2(720.0f, 660.0f));
     menu.SettingsPanel = &dialog;
     Bind(CloseButton(dialog, "SettingsCloseButton"), menu, "HideSettingsPanel");
     ty::GameObject& card = CardOf(dialog);
@@ -328,7 +353,24 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
         Bind(b, menu, "ChangeControles", i);
     }
 
-    ty::Button& rate = MakeButton(card, "RateOnStoreButton", "\u2605  RATE US ON THE STORE", glm::vec2(0.0f, -232.0f),
+    // First-time hints in the levels: the caption shows the state, a tap switches it.
+    row("HINTS", -212.0f);
+    ty::Button& hints = MakeButton(card, "HintsButton", "", glm::vec2(195.0f, -212.0f), glm::vec2(160.0f, 60.0f),
+                                   color::kGreen, color::kWhite, 28);
+    auto showHints = [ref = ty::Ref<ty::Button>(hints)] {
+        ty::Button* b = ref.TryGet();
+        if (!b) return;
+        const bool on = ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) != 0;
+        b->transform().GetChild(0)->gameObject().GetComponent<ty::Text>()->text = on ? "ON" : "OFF";
+        b->gameObject().GetComponent<ty::Image>()->color = on ? color::kGreen : color::kSlate;
+    };
+    showHints();
+    hints.onClick.AddListener([showHints] {
+        ty::PlayerPrefs::SetInt(keys::kHintsOn, ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) != 0 ? 0 : 1);
+        showHints();
+    });
+
+    ty::Button& rate = MakeButton(card, "RateOnStoreButton", "\u2605  RATE US ON THE STORE", glm::vec2(0.0f, -282.0f),
                                   glm::vec2(440.0f, 56.0f), color::kClear, glm::vec4(0.85f, 0.55f, 0.0f, 1.0f), 26);
     Bind(rate, menu, "RateusButton");
 }
@@ -445,6 +487,7 @@ void BuildMenuPanels(ty::GameObject& canvas, const MenuComponents& c, int levelC
                                    c.mainMenu->QuitePanel.TryGet(), c.mainMenu->loadingPanel.TryGet(),
                                    c.mainMenu->MessagePanel.TryGet()})
         hidden->SetActive(false);
+    AddMenuKeys(canvas, *c.mainMenu);
 }
 
 }  // namespace scenes::menu

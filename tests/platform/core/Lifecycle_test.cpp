@@ -154,7 +154,7 @@ TEST(DeterminismTest, TwoRunsWithTheSameSeedMatch) {
         Log::SetConsole(false);
         Trace().clear();
         Engine e(EngineConfig{.seed = 99});
-        for (int i = 0; i < 5; ++i) SceneManager::GetActiveScene().CreateObject("j").AddComponent<Jitter>("j" + std::to_string(i));
+        for (int i = 0; i < 5; ++i) SceneManager::GetActiveScene().CreateObject("j").AddComponent<Jitter>(std::string("j").append(std::to_string(i)));
         e.Simulate(3.0f);
         Log::SetConsole(true);
         return Trace();

@@ -75,7 +75,8 @@ protected:
 };
 
 inline std::string Describe(glm::ivec3 c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    return std::string("(").append(std::to_string(c.r)).append(", ").append(std::to_string(c.g)).append(", ")
+        .append(std::to_string(c.b)).append(")");
 }
 
 }  // namespace tytest

@@ -23,7 +23,7 @@ constexpr int kDerivedKeys = 50;
 void WriteState(PrefStore& s, int n) {
     s.SetInt("n", n);
     for (int j = 0; j < kDerivedKeys; ++j) {
-        const std::string key = "k" + std::to_string(j);
+        const std::string key = std::string("k").append(std::to_string(j));
         switch (j % 3) {
             case 0: s.SetInt(key, n * 31 + j); break;
             case 1: s.SetFloat(key, static_cast<float>(n) + 0.25f * static_cast<float>(j)); break;

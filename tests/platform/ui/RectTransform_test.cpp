@@ -111,6 +111,36 @@ TEST_F(UiFixture, LocalScaleScalesAroundThePivotAndCarriesToChildren) {
     ExpectRect(child.screenRect(), {440, 260}, {460, 280});
 }
 
+// A turned group (the steering wheel's spokes): its parts go round the group's pivot, so a mark
+// at the top goes to the side and the group's own centre stays where it is.
+TEST_F(UiFixture, PartsOfATurnedGroupGoRoundItsPivot) {
+    ty::GameObject& wheel = Element(*canvasObject, "Wheel", {100, 0}, {200, 200});
+    ty::GameObject& mark = Element(wheel, "Mark", {0, 80}, {20, 20});
+    ty::GameObject& inner = Element(mark, "Inner", {0, 10}, {4, 4});
+    const glm::vec2 hub = ty::RectTransform::ScreenRectOf(wheel).center();  // (740, 360)
+    struct Case {
+        float degrees;  // counter-clockwise on screen
+        glm::vec2 mark, inner;
+    } cases[] = {
+        {0.0f, {740, 440}, {740, 450}},
+        {-90.0f, {820, 360}, {830, 360}},  // a quarter turn to the right
+        {180.0f, {740, 280}, {740, 270}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        wheel.transform().SetLocalEulerAngles({0, 0, c.degrees});
+        const glm::vec2 m = ty::RectTransform::TurnedCentreOf(mark);
+        const glm::vec2 i = ty::RectTransform::TurnedCentreOf(inner);
+        EXPECT_NEAR(m.x, c.mark.x, 1e-2f);
+        EXPECT_NEAR(m.y, c.mark.y, 1e-2f);
+        EXPECT_NEAR(i.x, c.inner.x, 1e-2f);
+        EXPECT_NEAR(i.y, c.inner.y, 1e-2f);
+        const glm::vec2 h = ty::RectTransform::TurnedCentreOf(wheel);
+        EXPECT_NEAR(h.x, hub.x, 1e-2f);
+        EXPECT_NEAR(h.y, hub.y, 1e-2f);
+    }
+}
+
 TEST_F(UiFixture, SetScreenCenterPutsAnElementOnAnothersCentre) {
     // The ring and the button have different parents, anchors and scales.
     ty::Input::SetScreenSize(1920, 1080);

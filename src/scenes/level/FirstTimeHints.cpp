@@ -1,0 +1,79 @@
+#include "scenes/level/FirstTimeHints.h"
+
+#include <glm/glm.hpp>
+
+#include "frontend/TutorialScript.h"
+#include "level_objects/CollisionDetector.h"
+#include "level_play/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/Text.h"
+#include "progress/PrefKeys.h"
+#include "scenes/content/LevelFile.h"
+#include "scenes/level/LevelLookup.h"
+
+std::string FirstTimeHints::ReverseHint() {
+    switch (ty::Input::lastDevice()) {
+    case ty::InputDevice::Keyboard: return "To reverse: hold Down at a stop, or press R";
+    case ty::InputDevice::Gamepad: return "To reverse: hold LT at a stop, or press X";
+    case ty::InputDevice::Pointer: break;
+    }
+    return "To reverse: drag the gear lever down to R";
+}
+
+void FirstTimeHints::Start() {
+    GameManager* gm = GameManager::Instance.TryGet();
+    // The designers' test courses stand in for the real ones and have no routes of their own.
+    if (!gm || ty::Settings::GetBool("test_courses")) return;
+    const auto& levels = content::Levels();
+    const int n = gm->currentLevelNumber;
+    if (n < 0 || static_cast<size_t>(n) >= levels.size()) return;
+    for (const content::RoutePoint& p : levels[static_cast<size_t>(n)].route) reverseCourse = reverseCourse || p.reverse;
+}
+
+bool FirstTimeHints::Show(const std::string& name, const std::string& words) {
+    const std::string key = keys::HintKey(name);
+    if (ty::PlayerPrefs::GetInt(key) == 1) return false;
+    ty::PlayerPrefs::SetInt(key, 1);
+    ty::PlayerPrefs::Save();
+    if (ty::Text* t = text.TryGet()) t->text = words;
+    shownFor_ = 0.0f;
+    return true;
+}
+
+void FirstTimeHints::Update() {
+    ty::GameObject* b = banner.TryGet();
+    if (!b) return;
+    const bool showing = shownFor_ < kShowSeconds;
+    if (b->activeSelf() != showing) b->SetActive(showing);
+    if (showing) {
+        shownFor_ += ty::Time::unscaledDeltaTime();
+        return;
+    }
+    GameManager* gm = GameManager::Instance.TryGet();
+    if (!gm || ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) == 0) return;
+    if (GameManager::IsLevelComplete || GameManager::IsLevelFail || gm->pausePanel->activeSelf()) return;
+    TutorialScript* tutorial = TutorialScript::instance.TryGet();
+    if (tutorial && tutorial->StartButtonTutorialBG && tutorial->StartButtonTutorialBG->activeInHierarchy()) return;
+    ty::GameObject* truck = scenes::level::DrivenTruck(*gm);
+    if (!truck) return;
+    const glm::vec3 at = truck->transform().position();
+    const glm::vec3 ahead = truck->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+
+    if (reverseCourse && Show("reverse", ReverseHint())) return;
+    for (CollisionDetector* d : ty::FindObjectsOfType<CollisionDetector>()) {
+        const glm::vec3 to = d->transform().position() - at;
+        const float dist = glm::length(glm::vec2(to.x, to.z));
+        if (d->collision == CollisionDetector::CollisionType::LevelFail && dist < kZoneAhead &&
+            glm::dot(glm::vec2(to.x, to.z), glm::vec2(ahead.x, ahead.z)) > 0.5f * dist) {
+            if (Show("failzone", "Red-white zones cost a life")) return;
+            break;
+        }
+    }
+    if (ty::GameObject* pad = scenes::level::FinishPad(*gm); pad && glm::length(pad->transform().position() - at) < kPadNear)
+        Show("pad", "Stop on the green pad");
+}

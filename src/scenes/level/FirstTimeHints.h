@@ -1,0 +1,32 @@
+#pragma once
+// Short hints the first time they matter, once per install: a fail zone ahead ("Red-white zones
+// cost a life"), the first finish pad near ("Stop on the green pad"), the first course that is
+// driven in reverse (how to reverse with the device in use). A hint shows for a few seconds in a
+// banner and never pauses the game; the setting "ty.hints" (0) turns them all off. Each hint's
+// key is saved as soon as it shows, so a crash does not bring it back.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace ty { class Text; }
+
+class FirstTimeHints : public ty::Component {
+public:
+    static constexpr float kShowSeconds = 4.0f;
+    static constexpr float kZoneAhead = 18.0f;  // metres
+    static constexpr float kPadNear = 25.0f;
+
+    ty::Ref<ty::GameObject> banner;
+    ty::Ref<ty::Text> text;
+    // Whether the course is driven in reverse somewhere (its route says so); found at start.
+    bool reverseCourse = false;
+
+    static std::string ReverseHint();  // for the device used last
+    void Start() override;
+    void Update() override;
+
+private:
+    bool Show(const std::string& name, const std::string& words);
+    float shownFor_ = kShowSeconds;
+};

@@ -1,0 +1,149 @@
+// Driving the level scene's truck without the mouse: the gear follows the keys through the gear
+// selector, and the brake pedal stays usable while the engine is off.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "level_play/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/vehicle/MobileControls.h"
+#include "platform/vehicle/TruckController.h"
+#include "scenes/level/PadGlyphs.h"
+#include "support/RealLevelScene.h"
+
+namespace tytest {
+namespace {
+
+class DrivingControlsTest : public RealLevelScene {
+protected:
+    DrivingControlsTest() { level = 2; }  // open road behind and ahead, no tutorial
+
+    GameManager& gm() { return *GameManager::Instance; }
+    ty::TruckController& truck() {
+        return *gm().allTrucks[static_cast<size_t>(gm().currentTruckIndex)]->GetComponent<ty::TruckController>();
+    }
+    bool reverse() { return gm().gearScrollbar->value() > 0.5f; }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0f)); ++i) runtime.Frame(1.0f / 60.0f);
+    }
+    void Key(const std::string& name, bool down) {
+        ty::InputEvent e{down ? ty::InputEvent::Type::KeyDown : ty::InputEvent::Type::KeyUp};
+        e.key = name;
+        ty::Input::Push(e);
+    }
+    void Pointer(glm::vec2 at, bool down) {
+        ty::InputEvent e{down ? ty::InputEvent::Type::PointerDown : ty::InputEvent::Type::PointerUp};
+        e.position = at;
+        ty::Input::Push(e);
+    }
+    int Logged(const std::string& text) {
+        int n = 0;
+        for (const auto& l : ty::Log::Captured()) n += l.text == text;
+        return n;
+    }
+    void StartEngine() {
+        if (!gm().IsEngineRunning) gm().TurnEngineOnandOff();
+        Run(0.1f);
+    }
+};
+
+TEST_F(DrivingControlsTest, HeldBrakeAtAStandstillReversesAndGasAtAStandstillGoesBackToDrive) {
+    StartEngine();
+    ty::Log::ClearCapture();
+    Key("Down", true);
+    Run(0.2f);
+    EXPECT_FALSE(reverse()) << "a short brake at rest is only a brake";
+    Run(0.2f);
+    ASSERT_TRUE(reverse());
+    EXPECT_EQ(Logged("gearbackward"), 1);
+    EXPECT_TRUE(gm().ReverseCam->activeSelf()) << "the selector's rear view follows";
+    EXPECT_FLOAT_EQ(gm().gearScrollbar->value(), 1.0f);
+    Run(1.5f);
+    EXPECT_LT(truck().speedKmh(), -3.0f) << "the same key now drives backwards";
+
+    Key("Down", false);
+    Key("Up", true);
+    Run(0.2f);
+    EXPECT_TRUE(reverse()) << "moving backwards, the forward key brakes first";
+    Run(3.0f);
+    EXPECT_FALSE(reverse());
+    EXPECT_EQ(Logged("gearforward"), 1);
+    EXPECT_FALSE(gm().ReverseCam->activeSelf());
+    EXPECT_GT(truck().speedKmh(), 1.0f);
+    Key("Up", false);
+}
+
+TEST_F(DrivingControlsTest, RFlipsTheGearAndTheOnScreenBrakeNeverDoes) {
+    StartEngine();
+    for (bool expected : {true, false}) {
+        Key("R", true);
+        Run(0.05f);
+        Key("R", false);
+        Run(0.05f);
+        EXPECT_EQ(reverse(), expected);
+    }
+    // The level's own brake hold (finish, pause) presses the pedal at rest: no gear change.
+    gm().AppLyBrake(true);
+    Run(1.0f);
+    EXPECT_FALSE(reverse());
+    gm().AppLyBrake(false);
+}
+
+TEST_F(DrivingControlsTest, APadFlipsTheGearWithXAndTheHudShowsItsGlyphsUntilAKeyIsUsed) {
+    StartEngine();
+    auto glyphsShown = [&] {
+        int shown = 0, all = 0;
+        for (PadGlyphs* g : ty::FindObjectsOfType<PadGlyphs>())
+            for (auto& glyph : g->glyphs) {
+                ++all;
+                shown += glyph->activeSelf();
+            }
+        EXPECT_GE(all, 5);
+        return shown == all ? 1 : shown == 0 ? 0 : -1;
+    };
+    EXPECT_EQ(glyphsShown(), 0);
+    ty::InputEvent x{ty::InputEvent::Type::GamepadButtonDown};
+    x.key = "x";
+    ty::Input::Push(x);
+    Run(0.05f);
+    x.type = ty::InputEvent::Type::GamepadButtonUp;
+    ty::Input::Push(x);
+    Run(0.05f);
+    EXPECT_TRUE(reverse());
+    EXPECT_EQ(glyphsShown(), 1);
+    Key("Left", true);
+    Run(0.05f);
+    Key("Left", false);
+    EXPECT_EQ(glyphsShown(), 0);
+}
+
+TEST_F(DrivingControlsTest, TheBrakePedalStopsARollingTruckWithTheEngineOff) {
+    StartEngine();
+    Key("Up", true);
+    Run(2.0f);
+    Key("Up", false);
+    gm().TurnEngineOnandOff();
+    Run(0.05f);
+    ASSERT_TRUE(gm().off_engine->activeInHierarchy());
+    const float rolling = truck().speedKmh();
+    ASSERT_GT(rolling, 5.0f);
+    Pointer(ty::RectTransform::ScreenRectOf(*gm().BrakeButton).center(), true);
+    Run(0.1f);
+    EXPECT_TRUE(gm().mobileControls->IsBrakePressed()) << "the engine-off cover took the press";
+    Run(2.0f);
+    EXPECT_LT(std::fabs(truck().speedKmh()), 0.5f);
+    Pointer(ty::RectTransform::ScreenRectOf(*gm().BrakeButton).center(), false);
+    Run(0.1f);
+    // Gas stays covered until the engine runs.
+    Pointer(ty::RectTransform::ScreenRectOf(gm().mobileControls->gasPedal->gameObject()).center(), true);
+    Run(0.1f);
+    EXPECT_FALSE(gm().mobileControls->IsGasPressed());
+    Pointer(ty::RectTransform::ScreenRectOf(gm().mobileControls->gasPedal->gameObject()).center(), false);
+}
+
+}  // namespace
+}  // namespace tytest

@@ -1,0 +1,144 @@
+// Every scene at the window shapes players use, 4:3 to 21:9 and 800x600 to 2560x1440: each
+// visible control and label stays on screen and clear of the others, in each state of the level
+// HUD and on each menu panel.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/MainMenu.h"
+#include "level_play/GameManager.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "support/LayoutCheck.h"
+#include "support/RealLevelScene.h"
+
+namespace tytest {
+namespace {
+
+const glm::ivec2 kScreens[] = {{800, 600},   {1024, 768},  {1280, 720},  {1280, 800},
+                               {1920, 1080}, {2560, 1440}, {2560, 1080}, {3440, 1440}};
+
+class LayoutTest : public RealLevelScene {
+protected:
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Frame(1.0f / 60.0f);
+    }
+    // Runs `check` at every window size; the state is set up once before.
+    void AtEveryScreen(const std::string& state, const std::vector<ty::GameObject*>& extra = {}) {
+        for (const glm::ivec2 s : kScreens) {
+            ty::Input::SetScreenSize(s.x, s.y);
+            Frames(1);
+            EXPECT_EQ(LayoutProblems(extra), "") << state << " at " << s.x << "x" << s.y;
+        }
+        ty::Input::SetScreenSize(1280, 720);
+        Frames(1);
+    }
+};
+
+TEST_F(LayoutTest, TheLevelHudAndItsScreens) {
+    GameManager& gm = *GameManager::Instance;
+    ty::GameObject* cards[] = {&gm.pausePanel->transform().GetChild(0)->gameObject(),
+                               &gm.levelFailPanel->transform().GetChild(0)->gameObject(),
+                               &gm.levelCompletePanel->transform().GetChild(0)->gameObject()};
+    const std::vector<ty::GameObject*> extra = {gm.ReverseCam.TryGet(), gm.messageBox.TryGet(), cards[0], cards[1],
+                                                cards[2]};
+    ASSERT_TRUE(gm.off_engine->activeInHierarchy()) << "the level starts with the engine off";
+    AtEveryScreen("driving, engine off", extra);
+
+    gm.TurnEngineOnandOff();
+    gm.gearScrollbar->SetValue(1.0f);
+    Frames(2);
+    ASSERT_TRUE(gm.ReverseCam->activeInHierarchy());
+    AtEveryScreen("reversing", extra);
+    gm.gearScrollbar->SetValue(0.0f);
+
+    gm.Pause();
+    Frames(1);
+    AtEveryScreen("paused", extra);
+    gm.Resume();
+
+    gm.ShowMessageBox("Be carefull!");
+    gm.levelFailPanel->SetActive(true);
+    Frames(1);
+    AtEveryScreen("failed, with the warning", extra);
+    gm.levelFailPanel->SetActive(false);
+
+    gm.levelCompletePanel->SetActive(true);
+    gm.gamePlayPanel->SetActive(false);
+    Frames(1);
+    AtEveryScreen("complete", extra);
+}
+
+TEST_F(LayoutTest, EveryMenuPanel) {
+    ty::SceneManager::LoadScene(1);
+    Frames(4);
+    ASSERT_TRUE(MainMenu::instance);
+    MainMenu& m = *MainMenu::instance;
+    const std::vector<std::pair<const char*, std::function<void()>>> states = {
+        {"main", [] {}},
+        {"garage", [&] { m.ShowTruckSelection(); }},
+        {"mode selection", [&] { m.ShowModeSelection(); }},
+        {"level selection", [&] { m.ShowLevelSelectionPanel(); }},
+        {"settings", [&] { m.ShowSettignsPanel(); }},
+        {"rating", [&] { m.ShowRateusPanel(); }},
+        {"privacy", [&] { m.ShowPrivacyPolicyPanel(); }},
+        {"quit", [&] { m.Quit(); }},
+        // The garage's messages, over the garage.
+        {"message", [&] {
+             m.ShowTruckSelection();
+             m.ShowMessage("Not have enough coins");
+         }},
+    };
+    for (const auto& [name, open] : states) {
+        open();
+        Frames(2);
+        AtEveryScreen(name);
+        for (const ty::Ref<ty::GameObject>& p : {m.truckselectionPanel, m.modeSelectionPanel, m.levelSelectionPanel,
+                                                 m.SettingsPanel, m.RateusPanel, m.privacyPolicyPanel, m.QuitePanel,
+                                                 m.MessagePanel})
+            p->SetActive(false);
+        m.MainPanel->SetActive(true);
+    }
+}
+
+}  // namespace
+}  // namespace tytest
+
+#include "frontend/TutorialScript.h"
+
+namespace tytest {
+namespace {
+
+class TutorialLayoutTest : public LayoutTest {
+protected:
+    TutorialLayoutTest() {
+        level = 0;
+        TutorialScript::count = 0;  // a fresh run of the program
+    }
+};
+
+// The ring of each tutorial step stays whole on screen, round its control, at every shape.
+TEST_F(TutorialLayoutTest, TheRingOfEveryStepStaysInsideTheScreen) {
+    TutorialScript& t = *TutorialScript::instance;
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_EQ(TutorialScript::count, step);
+        for (const glm::ivec2 s : kScreens) {
+            ty::Input::SetScreenSize(s.x, s.y);
+            Frames(1);
+            const ty::UiRect r = ty::RectTransform::ScreenRectOf(*t.circleImage);
+            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= s.x + 0.5f && r.max.y <= s.y + 0.5f)
+                << "step " << step << " at " << s.x << "x" << s.y;
+        }
+        ty::Input::SetScreenSize(1280, 720);
+        Frames(1);
+        if (step == 1) t.OnStartButtonClicked();
+        if (step == 2) t.ActivePauseButton();
+        Frames(1);
+    }
+}
+
+}  // namespace
+}  // namespace tytest
