@@ -24,6 +24,9 @@ protected:
         std::string error;
         ASSERT_TRUE(ty::Settings::LoadFile(app::FindAssetsDir() + "/settings.json", error)) << error;
         ASSERT_TRUE(ty::Settings::Override("test_courses", testCourses ? "true" : "false", error)) << error;
+        // The simulated ad networks answer nothing by themselves: no full-screen ad covers the
+        // controls under test.
+        ASSERT_TRUE(ty::Settings::Override("ads", "manual", error)) << error;
         dir = std::filesystem::temp_directory_path() / ("ty_realscene_" + std::to_string(::getpid()));
         app::RuntimeOptions o;
         o.dataDir = dir.string();
@@ -37,6 +40,7 @@ protected:
         runtime.Shutdown();
         std::string ignored;
         ty::Settings::Override("test_courses", "false", ignored);
+        ty::Settings::Override("ads", "auto", ignored);
         std::filesystem::remove_all(dir);
     }
     std::filesystem::path dir;

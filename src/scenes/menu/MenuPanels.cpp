@@ -309,7 +309,8 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
 void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     MainMenu& menu = *c.mainMenu;
     SoundManager& sound = *c.sound;
-    ty::GameObject& dialog = Dialog(canvas, "SettingsPanel", "SETTINGS", glm::vec2(720.0f, 660.0f));
+    // 600 high: the banner above it (top centre, 50 high) stays clear of the card.
+    ty::GameObject& dialog = Dialog(canvas, "SettingsPanel", "SETTINGS", glm::vec2(720.0f, 600.0f));
     menu.SettingsPanel = &dialog;
     Bind(CloseButton(dialog, "SettingsCloseButton"), menu, "HideSettingsPanel");
     ty::GameObject& card = CardOf(dialog);
@@ -317,10 +318,10 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     const auto row = [&](const std::string& text, float y) {
         Label(card, text + "Label", text, glm::vec2(-215.0f, y), glm::vec2(200.0f, 44.0f), 28, color::kInk, true, kLeft);
     };
-    row("MUSIC", 165.0f);
-    sound.music = &MakeSlider(card, "music", glm::vec2(95.0f, 165.0f), glm::vec2(360.0f, 40.0f), color::kTeal, 1.0f);
-    row("SOUND", 95.0f);
-    sound.sound = &MakeSlider(card, "sound", glm::vec2(95.0f, 95.0f), glm::vec2(360.0f, 40.0f), color::kTeal, 1.0f);
+    row("MUSIC", 150.0f);
+    sound.music = &MakeSlider(card, "music", glm::vec2(95.0f, 150.0f), glm::vec2(360.0f, 40.0f), color::kTeal, 1.0f);
+    row("SOUND", 82.0f);
+    sound.sound = &MakeSlider(card, "sound", glm::vec2(95.0f, 82.0f), glm::vec2(360.0f, 40.0f), color::kTeal, 1.0f);
     sound.music->onValueChanged.AddListener([m = ty::Ref<SoundManager>(&sound)](float) {
         if (m) m->Music_sliderchange();
     });
@@ -329,21 +330,21 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     });
 
     // Vibration: the shown state is the button; tapping it switches to the other.
-    row("VIBRATION", 20.0f);
-    ty::Button& on = MakeButton(card, "VibrationON", "ON", glm::vec2(195.0f, 20.0f), glm::vec2(160.0f, 60.0f),
+    row("VIBRATION", 12.0f);
+    ty::Button& on = MakeButton(card, "VibrationON", "ON", glm::vec2(195.0f, 12.0f), glm::vec2(160.0f, 60.0f),
                                 color::kGreen, color::kWhite, 28);
     Bind(on, sound, "VibrationOFF_btn");
-    ty::Button& off = MakeButton(card, "VibrationOFF", "OFF", glm::vec2(195.0f, 20.0f), glm::vec2(160.0f, 60.0f),
+    ty::Button& off = MakeButton(card, "VibrationOFF", "OFF", glm::vec2(195.0f, 12.0f), glm::vec2(160.0f, 60.0f),
                                  color::kSlate, color::kWhite, 28);
     Bind(off, sound, "VibrationON_btn");
     sound.VibrationON = &on.gameObject();
     sound.VibrationOFF = &off.gameObject();
 
-    row("CONTROLS", -60.0f);
+    row("CONTROLS", -62.0f);
     const char* schemes[] = {"BUTTONS", "TILT", "WHEEL"};
     for (int i = 0; i < 3; ++i) {
         ty::Button& b = MakeButton(card, "ControlButton" + std::to_string(i), schemes[i],
-                                   glm::vec2(-215.0f + 215.0f * static_cast<float>(i), -135.0f), glm::vec2(190.0f, 70.0f),
+                                   glm::vec2(-215.0f + 215.0f * static_cast<float>(i), -132.0f), glm::vec2(190.0f, 70.0f),
                                    color::kSlate, color::kWhite, 26);
         ty::GameObject& ring = Element(b.gameObject(), "SelectedImagebg", glm::vec2(0.0f), glm::vec2(206.0f, 86.0f));
         ty::Image& img = Paint(ring, color::kAmber);
@@ -354,8 +355,8 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     }
 
     // First-time hints in the levels: the caption shows the state, a tap switches it.
-    row("HINTS", -212.0f);
-    ty::Button& hints = MakeButton(card, "HintsButton", "", glm::vec2(195.0f, -212.0f), glm::vec2(160.0f, 60.0f),
+    row("HINTS", -204.0f);
+    ty::Button& hints = MakeButton(card, "HintsButton", "", glm::vec2(195.0f, -204.0f), glm::vec2(160.0f, 60.0f),
                                    color::kGreen, color::kWhite, 28);
     auto showHints = [ref = ty::Ref<ty::Button>(hints)] {
         ty::Button* b = ref.TryGet();
@@ -370,7 +371,7 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
         showHints();
     });
 
-    ty::Button& rate = MakeButton(card, "RateOnStoreButton", "\u2605  RATE US ON THE STORE", glm::vec2(0.0f, -282.0f),
+    ty::Button& rate = MakeButton(card, "RateOnStoreButton", "\u2605  RATE US ON THE STORE", glm::vec2(0.0f, -266.0f),
                                   glm::vec2(440.0f, 56.0f), color::kClear, glm::vec4(0.85f, 0.55f, 0.0f, 1.0f), 26);
     Bind(rate, menu, "RateusButton");
 }
