@@ -93,7 +93,8 @@ void MobileControls::TrackWheelPointer() {
         }
         return;
     }
-    if (!(wheelRadius > 0.0f)) return;
+    // A full-screen ad over the game takes the fingers: a new one never grips the wheel.
+    if (!(wheelRadius > 0.0f) || Input::gameInputBlocked()) return;
     for (const Touch& t : touches)
         if (t.phase == TouchPhase::Began && glm::length(t.position - wheelCentre) <= wheelRadius) {
             wheelFinger_ = t.fingerId;

@@ -64,6 +64,19 @@ TEST_F(Controls, EachSchemeSteersFromItsOwnSource) {
     EXPECT_FLOAT_EQ(controls->wheel.angle(), 0.0f);
 }
 
+TEST_F(Controls, AFullScreenAdKeepsNewFingersOffTheWheel) {
+    controls->SetControlScheme(2);
+    ty::Input::SetGameInputBlocked(true);
+    Push({ty::InputEvent::Type::PointerDown, 4, {300, 200}});
+    Step();
+    Push({ty::InputEvent::Type::PointerMove, 4, {200, 100}});
+    Step();
+    EXPECT_FLOAT_EQ(controls->wheel.angle(), 0.0f);
+    Push({ty::InputEvent::Type::PointerUp, 4, {200, 100}});
+    ty::Input::SetGameInputBlocked(false);
+    Step();
+}
+
 TEST(SteeringWheel, FollowsTheSweptAngleWithinItsLimitAndReturnsToCentre) {
     ty::SteeringWheel w;
     w.maxAngle = 180;
