@@ -64,6 +64,9 @@ public:
     // keeps working; what lies under it is shielded by the UI's own raycasts.
     static void SetGameInputBlocked(bool blocked);
     static bool gameInputBlocked();
+    // The back key (Escape) or the pad's B pressed this frame, blocked or not: what is in front of
+    // the game (a full-screen ad) answers it.
+    static bool BackPressedEvenIfBlocked();
     static InputDevice lastDevice();
 
     static int screenWidth();

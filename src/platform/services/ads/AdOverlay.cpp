@@ -211,6 +211,18 @@ AdOverlay::Item AdOverlay::Build(const Visual& v) {
     return item;
 }
 
+bool AdOverlay::PressBack() {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        GameObject* button = it->second.button.TryGet();
+        if (!button || !button->activeInHierarchy()) continue;
+        if (auto* b = button->GetComponent<Button>()) {
+            b->onClick.Invoke();
+            return true;
+        }
+    }
+    return false;
+}
+
 void AdOverlay::Update(Item& item, const Visual& v) {
     GameObject* go = item.go.TryGet();
     if (!go) return;

@@ -83,6 +83,7 @@ std::vector<Visual> detail::SnapshotVisuals() {
 
 struct AdsModule::Impl {
     detail::AdOverlay overlay;
+    bool swallowFrame = false;  // the back key closed an ad: the game does not see it this frame
 };
 
 AdsModule::AdsModule() : impl_(std::make_unique<Impl>()) {}
@@ -96,7 +97,14 @@ void AdsModule::PollInput() {
         core.now += static_cast<double>(Time::unscaledDeltaTime());
     }
     core.DeliverDue();
+    impl_->swallowFrame = false;
     Sync();
+    // Keyboard and pad players close an interstitial or skip a video with the back key, once its
+    // button shows, as the phone's back button does; the key goes no further this frame.
+    if (Input::gameInputBlocked() && Input::BackPressedEvenIfBlocked() && impl_->overlay.PressBack()) {
+        impl_->swallowFrame = true;
+        Sync();
+    }
 }
 
 // After the game's updates: what it showed this frame is on screen before the frame is drawn.
@@ -110,7 +118,8 @@ GameObject* AdsModule::overlay() const { return impl_->overlay.root(); }
 void AdsModule::Sync() {
     const std::vector<Visual> visuals = detail::SnapshotVisuals();
     impl_->overlay.Sync(visuals);
-    Cover(std::any_of(visuals.begin(), visuals.end(), [](const Visual& v) { return v.fullScreen(); }));
+    Cover(impl_->swallowFrame ||
+          std::any_of(visuals.begin(), visuals.end(), [](const Visual& v) { return v.fullScreen(); }));
 }
 
 // --- configuration and queries ---
