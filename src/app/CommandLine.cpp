@@ -22,6 +22,9 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
     cli.add_option("--seed", out.seed, "Seed of every random choice")->type_name("N");
     cli.add_option("--set", out.settings, "Override a build setting")->type_name("NAME=VALUE");
     cli.add_flag("--version", out.showVersion, "Print the version");
+    cli.add_flag("--verbose", out.verbose, "Show every log line on the terminal, not only warnings and errors");
+    cli.add_option("--timeout", out.timeout, "Scenario runs: stop (exit 1) after S seconds of wall-clock time")
+        ->type_name("S")->check(CLI::Range(0.001, 1e6));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

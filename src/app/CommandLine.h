@@ -17,6 +17,8 @@ struct ProgramOptions {
     uint64_t seed = 1;
     std::vector<std::string> settings;  // NAME=VALUE
     bool showVersion = false;
+    bool verbose = false;          // every log line on the terminal, not only warnings and errors
+    double timeout = 300;          // scenario runs: wall-clock seconds before the run is stopped
 };
 
 // Returns -1 to go on, or the exit code (0 after --help/--version, 2 on a usage error).

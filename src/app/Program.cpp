@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/BuildSettings.h"
 #include "app/CommandLine.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
@@ -121,9 +122,14 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
 int RunProgram(int argc, char** argv) {
     ProgramOptions o;
     if (int rc = ParseCommandLine(argc, argv, o); rc >= 0) return rc;
+    if (o.verbose) {
+        ty::Log::SetConsoleLevel(ty::LogLevel::Debug);
+        ty::Log::SetFileLevel(ty::LogLevel::Debug);
+    }
 
     std::string error;
     std::string settingsFile = (std::filesystem::path(FindAssetsDir()) / "settings.json").string();
+    RequireBuildSettings();
     if (!ty::Settings::LoadFile(settingsFile, error)) {
         std::cerr << "truckyard: " << error << "\n";
         return 2;
@@ -144,6 +150,7 @@ int RunProgram(int argc, char** argv) {
         so.dataDir = o.dataDir;
         so.seed = o.seed;
         so.screenshot = o.screenshot;
+        so.timeoutSeconds = o.timeout;
         return RunScenarioFile(o.scenario, so);
     }
     if (o.autoplay) return RunAutoplay(o);
