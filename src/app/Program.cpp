@@ -15,6 +15,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "scenes/content/LevelFile.h"
+#include "scenes/content/TruckCatalog.h"
 
 namespace app {
 
@@ -139,6 +140,12 @@ int RunProgram(int argc, char** argv) {
             std::cerr << "truckyard: --set " << s << ": " << error << "\n";
             return 2;
         }
+    // The trucks are our own content, not player data: without a usable catalogue no scene works.
+    std::vector<content::TruckEntry> trucks;
+    if (!content::LoadTruckCatalog(FindAssetsDir() + "/trucks.json", trucks, error)) {
+        std::cerr << "truckyard: the truck catalogue cannot be used: " << error << "\n";
+        return 2;
+    }
     if (o.level >= 0 && !ty::Settings::Override("start_level", std::to_string(o.level), error)) {
         std::cerr << "truckyard: --level: " << error << "\n";
         return 2;

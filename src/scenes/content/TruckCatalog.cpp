@@ -102,6 +102,10 @@ bool LoadTruckCatalog(const std::string& path, std::vector<TruckEntry>& out, std
     } catch (const ContentError& e) {
         error = path + ": " + e.path() + ": " + e.what();
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A reading fault the checks above did not foresee: still named with its file.
+        error = path + ": " + e.what();
+        return false;
     }
 }
 
