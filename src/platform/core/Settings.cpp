@@ -76,9 +76,13 @@ bool Settings::LoadFile(const std::string& path, std::string& error) {
         error = path + ": cannot be read";
         return false;
     }
+    return LoadText(path, ss.str(), error);
+}
+
+bool Settings::LoadText(const std::string& path, const std::string& text, std::string& error) {
     nlohmann::json root;
     std::string reason;
-    if (!ParseJsonText(ss.str(), root, reason)) {
+    if (!ParseJsonText(text, root, reason)) {
         error = path + ": not valid JSON: " + reason;
         return false;
     }

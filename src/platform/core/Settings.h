@@ -20,6 +20,8 @@ public:
     // a required name missing, or a value JSON cannot hold refuses it and changes nothing; a
     // name nobody declared is kept with a warning.
     static bool LoadFile(const std::string& path, std::string& error);
+    // The same for a text already read; `path` names it in messages.
+    static bool LoadText(const std::string& path, const std::string& text, std::string& error);
     // A name the file must hold; `ofType` gives only its type.
     static void Require(const std::string& name, Value ofType);
     // Declares a name in code (used by tests and for names the file may omit).

@@ -580,6 +580,14 @@ bool PrefStore::ReadFile(const std::string& path, std::map<std::string, Value>& 
     return true;
 }
 
+bool PrefStore::ParseText(const std::string& text, std::map<std::string, Value>& out, std::string& error) {
+    if (text.size() > kMaxFileBytes) {
+        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    return Parse(text, out, error);
+}
+
 // --- PlayerPrefs facade ---
 
 void PlayerPrefs::Install(PrefStore* store) { g_installed = store; }

@@ -51,6 +51,8 @@ public:
     // Reads a saved file without touching any store (for expect-saved and tests).
     static bool ReadFile(const std::string& path, std::map<std::string, Value>& out,
                          std::string& error);
+    // Checks a file's text as Open does; false with the reason when it is damaged.
+    static bool ParseText(const std::string& text, std::map<std::string, Value>& out, std::string& error);
 
 private:
     std::string path_;

@@ -16,9 +16,13 @@ json JsonCheck::ReadFile(const std::string& file) {
     if (!in) throw ContentError("", "cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
+    return ParseText(ss.str());
+}
+
+json JsonCheck::ParseText(const std::string& text) {
     json doc;
     std::string reason;
-    if (!ty::ParseJsonText(ss.str(), doc, reason)) throw ContentError("", "is not valid JSON: " + reason);
+    if (!ty::ParseJsonText(text, doc, reason)) throw ContentError("", "is not valid JSON: " + reason);
     return doc;
 }
 

@@ -288,9 +288,12 @@ void ReadLevel(const json& doc, LevelEntry& out) {
 
 }  // namespace
 
-bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error) {
+namespace {
+
+// Reads `text`, or the file at `path` when there is no text.
+bool LoadLevel(const std::string& path, const std::string* text, LevelEntry& out, std::string& error) {
     try {
-        const json doc = J::ReadFile(path);
+        const json doc = text ? J::ParseText(*text) : J::ReadFile(path);
         LevelEntry entry;
         entry.file = path;
         ReadLevel(doc, entry);
@@ -304,6 +307,16 @@ bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error)
         error = path + ": " + e.what();
         return false;
     }
+}
+
+}  // namespace
+
+bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error) {
+    return LoadLevel(path, nullptr, out, error);
+}
+
+bool LoadLevelText(const std::string& path, const std::string& text, LevelEntry& out, std::string& error) {
+    return LoadLevel(path, &text, out, error);
 }
 
 bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::string& error) {
