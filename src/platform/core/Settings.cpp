@@ -41,6 +41,8 @@ const char* TypeName(const Settings::Value& v) {
     }
 }
 
+std::string WithArticle(const char* type) { return std::string(type[0] == 'i' ? "an " : "a ") + type; }
+
 // Whole-text parses: trailing or leading junk, blanks or a '+' sign make them fail.
 bool ParseInt(const std::string& t, int& out) { return ParseWhole(t, out); }
 
@@ -128,8 +130,8 @@ bool Settings::LoadText(const std::string& path, const std::string& text, std::s
         } else if (declared->index() == 2 && value.index() == 1) {
             value = static_cast<double>(std::get<int>(value));
         } else if (declared->index() != value.index()) {
-            problems.push_back("setting '" + name + "' must be a " + TypeName(*declared) + ", not a " +
-                               TypeName(value) + " (" + JsonExcerpt(v) + ")");
+            problems.push_back("setting '" + name + "' must be " + WithArticle(TypeName(*declared)) + ", not " +
+                               WithArticle(TypeName(value)) + " (" + JsonExcerpt(v) + ")");
             continue;
         }
         loaded[name] = std::move(value);

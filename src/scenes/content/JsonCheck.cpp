@@ -20,9 +20,12 @@ json JsonCheck::ReadFile(const std::string& file) {
 }
 
 json JsonCheck::ParseText(const std::string& text) {
+    // Each level of objects inside objects takes two levels of JSON (the object and its
+    // "children"): room for the level file's own limit on children to be the one that speaks.
+    constexpr int kContentMaxDepth = 128;
     json doc;
     std::string reason;
-    if (!ty::ParseJsonText(text, doc, reason)) throw ContentError("", "is not valid JSON: " + reason);
+    if (!ty::ParseJsonText(text, doc, reason, kContentMaxDepth)) throw ContentError("", "is not valid JSON: " + reason);
     return doc;
 }
 
