@@ -61,7 +61,10 @@ ScenarioRunner::ScenarioRunner(ScenarioScript script, ScenarioOptions options)
 
 ScenarioRunner::~ScenarioRunner() = default;
 
-void ScenarioRunner::Note(const std::string& text) { std::cout << "scenario: " << text << std::endl; }
+void ScenarioRunner::Note(const std::string& text) {
+    ty::Log::Flush();  // a pending "repeated" count belongs before the note
+    std::cout << "scenario: " << text << std::endl;
+}
 
 ScenarioRunner::Outcome ScenarioRunner::Fail(const ScenarioCommand& cmd, const std::string& expected,
                                              const std::string& but) {

@@ -53,26 +53,24 @@ constexpr int kMaxChildDepth = 32;
 void Within(const float* v, int n, float lo, float hi, const std::string& path) {
     for (int i = 0; i < n; ++i) J::Range(v[i], lo, hi, J::Child(path, static_cast<size_t>(i)));
 }
-glm::vec3 Position(const json& v, const std::string& path) {
+glm::vec3 Vec3Within(const json& v, const std::string& path, float lo, float hi) {
     const glm::vec3 p = J::Vec3(v, path);
-    Within(&p.x, 3, -kMaxCoordinate, kMaxCoordinate, path);
+    Within(&p.x, 3, lo, hi, path);
     return p;
+}
+glm::vec3 Position(const json& v, const std::string& path) {
+    return Vec3Within(v, path, -kMaxCoordinate, kMaxCoordinate);
 }
 glm::vec2 PlanePosition(const json& v, const std::string& path) {
     const glm::vec2 p = J::Vec2(v, path);
     Within(&p.x, 2, -kMaxCoordinate, kMaxCoordinate, path);
     return p;
 }
-glm::vec3 Rotation(const json& v, const std::string& path) {
-    const glm::vec3 r = J::Vec3(v, path);
-    Within(&r.x, 3, -kMaxAngle, kMaxAngle, path);
-    return r;
-}
+glm::vec3 Rotation(const json& v, const std::string& path) { return Vec3Within(v, path, -kMaxAngle, kMaxAngle); }
 glm::vec3 Size(const json& v, const std::string& path) {
     const glm::vec3 s = J::Vec3(v, path);
     if (s.x < 0 || s.y < 0 || s.z < 0) throw ContentError(path, "a size cannot be negative");
-    Within(&s.x, 3, 0.0f, kMaxSize, path);
-    return s;
+    return Vec3Within(v, path, 0.0f, kMaxSize);
 }
 
 // --- components ----------------------------------------------------------------------------
