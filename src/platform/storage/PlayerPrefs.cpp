@@ -209,6 +209,11 @@ bool Parse(const std::string& text, std::map<std::string, PrefStore::Value>& out
             reason = where + ": no key";
             return false;
         }
+        // Before the key appears in any message below.
+        if (key.size() > PrefStore::kMaxTextBytes) {
+            reason = where + ": a key longer than " + std::to_string(PrefStore::kMaxTextBytes) + " bytes";
+            return false;
+        }
         auto type = e.find("type");
         if (type == e.end() || !type->is_string()) { reason = where + ": no type"; return false; }
         const std::string t = type->get<std::string>();
@@ -259,13 +264,12 @@ bool Parse(const std::string& text, std::map<std::string, PrefStore::Value>& out
                 return false;
             }
         } else {
-            reason = where + ": unknown type '" + t + "'";
+            reason = where + ": unknown type " + JsonExcerpt(*type);
             return false;
         }
-        if (key.size() > PrefStore::kMaxTextBytes ||
-            (std::holds_alternative<std::string>(value) &&
-             std::get<std::string>(value).size() > PrefStore::kMaxTextBytes)) {
-            reason = where + ": a key or text longer than " + std::to_string(PrefStore::kMaxTextBytes) +
+        if (std::holds_alternative<std::string>(value) &&
+            std::get<std::string>(value).size() > PrefStore::kMaxTextBytes) {
+            reason = where + " ('" + key + "'): a text longer than " + std::to_string(PrefStore::kMaxTextBytes) +
                      " bytes";
             return false;
         }

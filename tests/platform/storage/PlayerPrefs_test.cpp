@@ -337,6 +337,9 @@ TEST_F(PrefsFile, DamageIsNamedWithItsPlace) {
         {Replaced(good, "\"value\": 0.5", "\"value\": 1e300"), "('music'): float out of range"},
         {good + std::string(PrefStore::kMaxFileBytes, ' '), "larger than 4194304 bytes"},
         {Replaced(good, "\"truckyard-prefs\"", "\"" + std::string(10000, 'x') + "\""), "format is \"xxxx"},
+        {Replaced(good, "\"coins\"", "\"" + std::string(PrefStore::kMaxTextBytes + 1, 'k') + "\""),
+         "a key longer than 65536 bytes"},
+        {Replaced(good, "\"type\": \"int\"", "\"type\": \"" + std::string(10000, 't') + "\""), "unknown type \"ttt"},
     };
     for (const auto& [text, reason] : cases) {
         SCOPED_TRACE(reason);
