@@ -12,6 +12,8 @@ struct ProgramOptions {
     std::string dataDir;
     std::string screenshot;
     bool autoplay = false;
+    bool verbose = false;  // every log line on the terminal, not only warnings and errors
+    double timeout = 300;  // scenario runs: wall-clock seconds before the run is stopped
     int level = -1;
     long long frames = -1;  // headless: frames to run (-1: the demo's default)
     uint64_t seed = 1;

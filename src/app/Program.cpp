@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/BuildSettings.h"
 #include "app/CommandLine.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "scenes/content/LevelFile.h"
+#include "scenes/content/TruckCatalog.h"
 
 namespace app {
 
@@ -122,9 +124,14 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
 int RunProgram(int argc, char** argv) {
     ProgramOptions o;
     if (int rc = ParseCommandLine(argc, argv, o); rc >= 0) return rc;
+    if (o.verbose) {
+        ty::Log::SetConsoleLevel(ty::LogLevel::Debug);
+        ty::Log::SetFileLevel(ty::LogLevel::Debug);
+    }
 
     std::string error;
     std::string settingsFile = (std::filesystem::path(FindAssetsDir()) / "settings.json").string();
+    RequireBuildSettings();
     if (!ty::Settings::LoadFile(settingsFile, error)) {
         std::cerr << "truckyard: " << error << "\n";
         return 2;
@@ -134,6 +141,12 @@ int RunProgram(int argc, char** argv) {
             std::cerr << "truckyard: --set " << s << ": " << error << "\n";
             return 2;
         }
+    // The trucks are our own content, not player data: without a usable catalogue no scene works.
+    std::vector<content::TruckEntry> trucks;
+    if (!content::LoadTruckCatalog(FindAssetsDir() + "/trucks.json", trucks, error)) {
+        std::cerr << "truckyard: the truck catalogue cannot be used: " << error << "\n";
+        return 2;
+    }
     if (o.level >= 0 && !ty::Settings::Override("start_level", std::to_string(o.level), error)) {
         std::cerr << "truckyard: --level: " << error << "\n";
         return 2;
@@ -145,6 +158,7 @@ int RunProgram(int argc, char** argv) {
         so.dataDir = o.dataDir;
         so.seed = o.seed;
         so.screenshot = o.screenshot;
+        so.timeoutSeconds = o.timeout;
         return RunScenarioFile(o.scenario, so);
     }
     if (o.autoplay) return RunAutoplay(o);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
@@ -45,16 +47,9 @@ double Seconds(const ScenarioToken& t) {
 }  // namespace
 
 int RunScenarioFile(const std::string& path, const ScenarioOptions& options) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cout << "scenario: " << path << ": cannot read the file" << std::endl;
-        return 2;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
     ScenarioScript script;
     std::string error;
-    if (!ParseScenario(path, buf.str(), script, error)) {
+    if (!LoadScenarioFile(path, script, error)) {
         std::cout << "scenario: " << error << std::endl;
         return 2;
     }
@@ -67,7 +62,10 @@ ScenarioRunner::ScenarioRunner(ScenarioScript script, ScenarioOptions options)
 
 ScenarioRunner::~ScenarioRunner() = default;
 
-void ScenarioRunner::Note(const std::string& text) { std::cout << "scenario: " << text << std::endl; }
+void ScenarioRunner::Note(const std::string& text) {
+    ty::Log::Flush();  // a pending "repeated" count belongs before the note
+    std::cout << "scenario: " << text << std::endl;
+}
 
 ScenarioRunner::Outcome ScenarioRunner::Fail(const ScenarioCommand& cmd, const std::string& expected,
                                              const std::string& but) {
@@ -82,8 +80,16 @@ ScenarioRunner::Outcome ScenarioRunner::Broken(const ScenarioCommand& cmd, const
 
 int ScenarioRunner::Run() {
     ty::Log::SetConsole(true, /*toStdout=*/true);
+    ty::Log::SetConsoleLevel(ty::LogLevel::Debug);
+    ty::Log::SetCapture(true);
+    started_ = std::chrono::steady_clock::now();
     for (const ScenarioCommand& cmd : script_.commands) {
         Outcome o = Execute(cmd);
+        if (timedOut_) {
+            Note(script_.file + ":" + std::to_string(cmd.line) + ": the run passed its wall-clock limit of " +
+                 ty::FloatText(static_cast<float>(options_.timeoutSeconds)) + " s (--timeout)");
+            return 1;
+        }
         if (o == Outcome::Failed) return 1;
         if (o == Outcome::Broken) return 2;
         if (o == Outcome::Ended) {
@@ -101,7 +107,12 @@ int ScenarioRunner::Run() {
 }
 
 bool ScenarioRunner::Step() {
-    if (quit_) return false;
+    if (quit_ || timedOut_) return false;
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count() >
+        options_.timeoutSeconds) {
+        timedOut_ = true;
+        return false;
+    }
     runtime_->Frame(kFrameStep);
     if (runtime_->quitRequested()) {
         quit_ = true;
@@ -295,9 +306,9 @@ ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
             if (go && go->activeInHierarchy() == wantActive) break;
             if (go) why = a[0].text + " stayed " + (wantActive ? "inactive" : "active");
             if (f >= maxFrames || !Step())
-                return Fail(cmd, a[0].text + " to become " + a[1].text + " within " + a.back().text +
-                                     (a.size() > 2 ? " s" : " (30 s)"),
-                            why);
+                return Fail(cmd, a[0].text + " to become " + a[1].text + " within " +
+                                     (a.size() > 2 ? a[2].text : std::string("30")) + " s",
+                            why.empty() ? a[0].text + " did not" : why);
         }
     } else if (n == "wait-log") {
         double timeout = a.size() > 1 ? Seconds(a[1]) : 30.0;

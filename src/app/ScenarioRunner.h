@@ -1,6 +1,7 @@
 #pragma once
 // Plays a scenario file against a real Runtime (see the scenario format in docs): exit 0 when every
 // expectation held, 1 at the first failed one, 2 for a file or command that cannot be run.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ struct ScenarioOptions {
     std::string dataDir;
     uint64_t seed = 1;
     std::string screenshot;
+    double timeoutSeconds = 300;  // wall clock; a run past it fails (exit 1)
 };
 
 int RunScenarioFile(const std::string& path, const ScenarioOptions& options);
@@ -71,6 +73,8 @@ private:
     std::vector<std::pair<std::string, std::string>> settingsToSet_;
     std::vector<ScenarioCommand> beforeLaunch_;
     bool quit_ = false;
+    std::chrono::steady_clock::time_point started_;
+    bool timedOut_ = false;  // the wall-clock limit passed: the run fails
 };
 
 }  // namespace app

@@ -1,12 +1,17 @@
 #include "app/ScenarioScript.h"
 
-#include "app/ScenarioServices.h"
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include "app/ScenarioServices.h"
 
 namespace app {
 
@@ -95,7 +100,7 @@ bool ParseScenarioTarget(const std::string& text, ScenarioTarget& out, std::stri
             return false;
         }
         long long idx = 0;
-        if (!ParseIntStrict(rest.substr(br + 1, rest.size() - br - 2), idx) || idx < 0) {
+        if (!ParseIntStrict(rest.substr(br + 1, rest.size() - br - 2), idx) || idx < 0 || idx > INT_MAX) {
             error = "target '" + text + "' has a malformed index";
             return false;
         }
@@ -121,11 +126,17 @@ struct CommandSpec {
     Check check;  // may be empty
 };
 
-bool IsNumber(const ScenarioToken& t) { double d; return !t.quoted && ParseFloatStrict(t.text, d); }
+// Seconds, coordinates and factors past this are typing errors, and would overflow frame counts.
+constexpr double kLargestNumber = 1e9;
+
+bool IsNumber(const ScenarioToken& t) {
+    double d;
+    return !t.quoted && ParseFloatStrict(t.text, d) && std::isfinite(d) && std::fabs(d) <= kLargestNumber;
+}
 bool IsInt(const ScenarioToken& t) { long long v; return !t.quoted && ParseIntStrict(t.text, v); }
 bool IsNonNegativeNumber(const ScenarioToken& t) {
     double d;
-    return !t.quoted && ParseFloatStrict(t.text, d) && d >= 0;
+    return IsNumber(t) && ParseFloatStrict(t.text, d) && d >= 0;
 }
 
 Check NumbersAt(std::vector<size_t> idx, const char* what) {
@@ -320,7 +331,28 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
         }
         out.commands.push_back(std::move(cmd));
     }
+    if (out.commands.empty()) {
+        error = file + ":" + std::to_string(lineNo) + ": the file has no commands";
+        return false;
+    }
     return true;
+}
+
+bool LoadScenarioFile(const std::string& path, ScenarioScript& out, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + ": cannot read the file (" +
+                (::stat(path.c_str(), &st) != 0 ? "it does not exist" : "not a regular file") + ")";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    if (!in && !in.eof()) {
+        error = path + ": cannot read the file";
+        return false;
+    }
+    return ParseScenario(path, buf.str(), out, error);
 }
 
 }  // namespace app

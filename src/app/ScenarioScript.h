@@ -31,6 +31,9 @@ bool TokenizeScenarioLine(const std::string& line, std::vector<ScenarioToken>& o
 bool ParseScenario(const std::string& file, const std::string& text, ScenarioScript& out,
                    std::string& error);
 
+// Reads and parses a file; false with `error` for a missing file, a directory, or a bad text.
+bool LoadScenarioFile(const std::string& path, ScenarioScript& out, std::string& error);
+
 // A target as written: Class.field, Class.field[i], or a plain object name.
 struct ScenarioTarget {
     std::string className;  // empty for a plain object name

@@ -1,5 +1,7 @@
 #include "garage/GarageManager.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cmath>
 
@@ -132,10 +134,12 @@ void GarageManager::TryToBuy() {
 // --- carousel ---
 
 void GarageManager::MoveTruckTowardStartpoint(int i) {
-    if (i < 0 || i >= kCarouselTrucks) return;
+    // The catalogue may hold fewer trucks than the carousel's eight places.
+    const int count = std::min(static_cast<int>(truckSpecs.size()), kCarouselTrucks);
+    if (i < 0 || i >= count) return;
     const Presentation& p = kPresentations[i];
     PlayWheelRotaion();
-    for (int k = 0; k < kCarouselTrucks; ++k) {
+    for (int k = 0; k < count; ++k) {
         ty::Transform& truck = truckSpecs.at(static_cast<size_t>(k)).Truck->transform();
         const glm::vec3 target = startPosition.at(static_cast<size_t>(PlaceOf(k, i)))->position();
         // Presenting truck 0 puts truck 2 at its place at once.
@@ -148,13 +152,13 @@ void GarageManager::MoveTruckTowardStartpoint(int i) {
             });
         }
     }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < std::min(4, count); ++k) {
         const int from = p.rotationFrom[static_cast<size_t>(k)];
         if (from < 0) continue;
         truckSpecs.at(static_cast<size_t>(k)).Truck->transform().SetRotation(
             startPosition.at(static_cast<size_t>(from))->rotation());
     }
-    if (p.turnTruck1)
+    if (p.turnTruck1 && count > 1)
         ty::Tween::Rotate(truckSpecs.at(1).Truck->transform(), startPosition.at(0)->rotation(),
                           kTruck1TurnSeconds);
 }

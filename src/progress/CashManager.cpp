@@ -1,7 +1,12 @@
 #include "progress/CashManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "frontend/MainMenu.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/PrefKeys.h"
 
@@ -11,17 +16,27 @@ void CashManager::Start() { Instance = this; }
 
 int CashManager::CheckCash() { return ty::PlayerPrefs::GetInt(keys::kCoins, 0); }
 
-void CashManager::CashDebit(int _amount) {
-    ty::PlayerPrefs::SetInt(keys::kCoins, ty::PlayerPrefs::GetInt(keys::kCoins) - _amount);
+namespace {
+
+// The balance is stored as a 32-bit int: a change past its limits stops at the limit.
+void ChangeBalance(long long delta) {
+    const long long before = ty::PlayerPrefs::GetInt(keys::kCoins);
+    const long long wanted = before + delta;
+    const long long after = std::clamp<long long>(wanted, INT32_MIN, INT32_MAX);
+    if (after != wanted)
+        ty::Log::Warning("coins: " + std::to_string(before) + (delta < 0 ? " - " : " + ") +
+                         std::to_string(delta < 0 ? -delta : delta) + " is past the limit; the balance stays at " +
+                         std::to_string(after));
+    ty::PlayerPrefs::SetInt(keys::kCoins, static_cast<int32_t>(after));
     ty::PlayerPrefs::Save();
     if (MainMenu::instance) MainMenu::instance->DisplayCoinsInTopBar();
 }
 
-void CashManager::CashCredit(int _amount) {
-    ty::PlayerPrefs::SetInt(keys::kCoins, ty::PlayerPrefs::GetInt(keys::kCoins) + _amount);
-    ty::PlayerPrefs::Save();
-    if (MainMenu::instance) MainMenu::instance->DisplayCoinsInTopBar();
-}
+}  // namespace
+
+void CashManager::CashDebit(int _amount) { ChangeBalance(-static_cast<long long>(_amount)); }
+
+void CashManager::CashCredit(int _amount) { ChangeBalance(_amount); }
 
 TY_REFLECT(CashManager) {
     r.Instance(&CashManager::Instance);

@@ -24,8 +24,14 @@ void LevelManager::UpdateLeveLocks() { ApplyLockRule(true); }
 // Locked buttons lose their first child. A level opened while the screen is up (the rewarded
 // unlock) gets it back at once, so an open button never keeps the locked look.
 void LevelManager::ApplyLockRule(bool reshowOpened) {
+    int unlocked = ty::PlayerPrefs::GetInt(keys::kUnlockedLevels, 0);
+    // A negative count would lock level 1 too: the first level is always open.
+    if (unlocked < 0) {
+        ty::Log::Warning(std::string("stored \"") + keys::kUnlockedLevels + "\" " + std::to_string(unlocked) +
+                         " is below 0; using 0");
+        unlocked = 0;
+    }
     for (size_t i = 0; i < LevelButtons.size(); ++i) {
-        const int unlocked = ty::PlayerPrefs::GetInt(keys::kUnlockedLevels, 0);
         ty::Button& button = *LevelButtons[i];
         ty::GameObject& firstChild = button.transform().GetChild(0)->gameObject();
         if (static_cast<int>(i) > unlocked) {

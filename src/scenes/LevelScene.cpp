@@ -131,7 +131,13 @@ void BuildLevelScene(ty::Scene& scene) {
     if (int testLevel = ty::Settings::GetInt(kTestLevelSetting); testLevel >= 0) {
         gm.IstestLevels = true;
         gm.currentLevelNumber = testLevel;
-        gm.currentTruckIndex = ty::Settings::GetInt(kTestTruckSetting);
+        // Checked like the stored truck index: a number past the catalogue would read past it.
+        const int truck = ty::Settings::GetInt(kTestTruckSetting);
+        const int trucks = static_cast<int>(content::Trucks().size());
+        gm.currentTruckIndex = truck >= 0 && truck < trucks ? truck : 0;
+        if (gm.currentTruckIndex != truck)
+            ty::Log::Warning(std::string("setting \"") + kTestTruckSetting + "\" " + std::to_string(truck) +
+                             " is outside the " + std::to_string(trucks) + " trucks; using 0");
     }
     gm.yellowTexture = ty::TextureLibrary::Get("finish_yellow");
     gm.greenTexture = ty::TextureLibrary::Get("finish_green");

@@ -98,6 +98,27 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"launch\nad video result maybe\n", "unknown video result 'maybe'"},
         ParseCase{"remote-config next throttled soon\n", "expects the seconds of the throttle"},
         ParseCase{"remote-config next later\n", "unknown fetch end 'later'"},
-        ParseCase{"analytics deps Broken\n", "unknown dependency status 'Broken'"}));
+        ParseCase{"analytics deps Broken\n", "unknown dependency status 'Broken'"},
+        // Numbers no run can use: not finite, or past what a frame count can hold.
+        ParseCase{"launch\nwait inf\n", "t.scn:2: wait expects seconds, got 'inf'"},
+        ParseCase{"launch\nwait 1e300\n", "t.scn:2: wait expects seconds"},
+        ParseCase{"launch\nwait-log boot nan\n", "t.scn:2: the timeout must be seconds"},
+        ParseCase{"launch\nwait-until GameManager.pausePanel active nan\n", "t.scn:2: the timeout must be seconds"},
+        ParseCase{"launch\ndrag 0 0 1e30 0 1\n", "t.scn:2: drag expects"},
+        ParseCase{"launch\nexpect-field GameManager.allTrucks[4294967296] 1\n", "t.scn:2: target"},
+        ParseCase{"launch\nwait 1000000\n", nullptr},
+        ParseCase{"launch\nframes 9223372036854775807\n", nullptr},  // stopped by the wall-clock limit
+        // A file without a command runs nothing and would pass.
+        ParseCase{"", "t.scn:0: the file has no commands"},
+        ParseCase{"# only a comment\n\n", "t.scn:2: the file has no commands"}));
+
+TEST(ScenarioFile, AMissingFileOrADirectoryCannotBeRun) {
+    app::ScenarioScript script;
+    std::string err;
+    EXPECT_FALSE(app::LoadScenarioFile("/nonexistent/x.scn", script, err));
+    EXPECT_NE(err.find("/nonexistent/x.scn: cannot read the file"), std::string::npos) << err;
+    EXPECT_FALSE(app::LoadScenarioFile(::testing::TempDir(), script, err));
+    EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+}
 
 }  // namespace

@@ -119,12 +119,70 @@ INSTANTIATE_TEST_SUITE_P(
                [](json& d) { d["objects"][0]["components"] = {{"CollisionDetector", {{"collision", "Boom"}}}}; },
                "/objects/0/components/CollisionDetector/collision", "unknown collision type"},
         Broken{"unknown texture", [](json& d) { d["objects"][0]["material"] = {{"texture", "lava"}}; },
-               "/objects/0/material/texture", "unknown texture \"lava\""}),
+               "/objects/0/material/texture", "unknown texture \"lava\""},
+        // Course limits: nothing past 500 m from the origin, no size past 400 m, no angle past 360.
+        Broken{"far start", [](json& d) { d["start"]["position"] = json::array({1e30, 0, 0}); },
+               "/start/position/0", "is outside -500..500"},
+        Broken{"far object", [](json& d) { d["objects"][0]["position"] = json::array({0, 0, -501}); },
+               "/objects/0/position/2", "is outside -500..500"},
+        Broken{"huge size", [](json& d) { d["objects"][0]["size"] = json::array({1, 1e30, 1}); },
+               "/objects/0/size/1", "is outside 0..400"},
+        Broken{"wild rotation", [](json& d) { d["objects"][0]["rotation"] = json::array({0, 7200, 0}); },
+               "/objects/0/rotation/1", "is outside -360..360"},
+        Broken{"far route point", [](json& d) { d["route"][0]["position"] = json::array({0, 1e9}); },
+               "/route/0/position/1", "is outside -500..500"},
+        Broken{"far finish", [](json& d) { d["finish"]["position"] = json::array({600, 0, 0}); },
+               "/finish/position/0", "is outside -500..500"},
+        Broken{"huge component number",
+               [](json& d) { d["objects"][1]["components"]["LeftRightMove"]["Xspeed"] = 1e30; },
+               "/objects/1/components/LeftRightMove/Xspeed", "is outside -10000..10000"},
+        Broken{"past float", [](json& d) { d["objects"][1]["components"]["LeftRightMove"]["delta"] = 1e300; },
+               "/objects/1/components/LeftRightMove/delta", "the number is too large"},
+        Broken{"objects nested 40 deep",
+               [](json& d) {
+                   json o = {{"kind", "empty"}};
+                   for (int i = 0; i < 40; ++i) o = {{"kind", "empty"}, {"children", json::array({o})}};
+                   d["objects"].push_back(o);
+               },
+               "/objects/4/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/"
+               "0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/"
+               "0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/0/children/"
+               "0/children/0/children/0/children/0/children/0/children/0/children/0/children/0",
+               "objects nest deeper than 32 levels"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+// Faults the JSON reader itself meets are named with the file too (they used to escape as
+// exceptions: an abort, or a message without the file).
+TEST_F(LevelFileTest, NumbersNoDoubleHoldsAndDeepNestingAreRefusedWithTheFile) {
+    const std::pair<std::string, const char*> cases[] = {
+        {R"({"name": "T", "ground": {"size": [30, 9e410]}})", "line 1, column 39: number overflow parsing '9e410'"},
+        {"{\"name\": " + std::string(100000, '[') + std::string(100000, ']') + "}", "nested deeper than 128 levels"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        content::LevelEntry e;
+        std::string error;
+        const std::string file = Write(text);
+        EXPECT_FALSE(content::LoadLevelFile(file, e, error));
+        EXPECT_NE(error.find(file + ": /: is not valid JSON: "), std::string::npos) << error;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        std::vector<content::TruckEntry> trucks;
+        EXPECT_FALSE(content::LoadTruckCatalog(file, trucks, error));
+        EXPECT_NE(error.find(file + ": /: is not valid JSON: "), std::string::npos) << error;
+    }
+    // Levels of the depth the limit allows still load.
+    json doc = MinimalLevel();
+    json o = {{"kind", "empty"}};
+    for (int i = 0; i < 31; ++i) o = {{"kind", "empty"}, {"children", json::array({o})}};
+    doc["objects"].push_back(o);
+    content::LevelEntry e;
+    std::string error;
+    EXPECT_TRUE(content::LoadLevelFile(Write(doc.dump()), e, error)) << error;
+}
 
 TEST_F(LevelFileTest, NotJsonIsRefusedWithTheParsersPosition) {
     content::LevelEntry e;

@@ -117,6 +117,28 @@ TEST_F(GarageTest, PresentingTruckFiveMovesEveryTruckToItsPlace) {
     EXPECT_EQ(GarageManager::PlaceOf(4, 5), 7);
 }
 
+// A catalogue shorter than the eight places: every presentation moves the trucks there are,
+// paging walks through them, and the drive still ends (Next is usable again).
+TEST_F(GarageTest, OneOrSevenTrucksArePresentedWithoutReadingPastTheList) {
+    for (size_t count : {size_t(1), size_t(7)}) {
+        SCOPED_TRACE(count);
+        ReloadMenu();
+        garage().truckSpecs.resize(count);
+        for (int i = 0; i < static_cast<int>(count); ++i) {
+            ASSERT_NO_THROW(garage().MoveTruckTowardStartpoint(i)) << "truck " << i;
+            Simulate(garage().truckMovementSpeed + 0.1f);
+            for (int k = 0; k < static_cast<int>(count); ++k)
+                EXPECT_LT(glm::distance(TruckPos(k), PlacePos(GarageManager::PlaceOf(k, i))), 1e-3f)
+                    << "truck " << k << " presenting " << i;
+            EXPECT_TRUE(garage().nextButton->interactable()) << "presenting " << i;
+        }
+        garage().selectedTruck = 0;
+        for (size_t n = 1; n <= count; ++n) ASSERT_NO_THROW(garage().OnNextButtonClicked());
+        EXPECT_EQ(garage().selectedTruck, 0);  // wrapped after the last truck there is
+        Simulate(3.5f);
+    }
+}
+
 TEST_F(GarageTest, WheelsSpinAndNextIsLockedOnlyWhileTheTrucksDrive) {
     garage().MoveTruckTowardStartpoint(1);
     Step();

@@ -33,6 +33,22 @@ TEST_F(UnlockedBeyondTheLastLevel, EveryButtonIsOpen) {
     }
 }
 
+class NegativeUnlockedLevels : public MenuSceneTest {
+    void Seed(ty::PrefStore& s) override { s.SetInt("UnlockedLevels", -7); }
+};
+
+// A damaged count reads as none unlocked beyond the first: level 1 stays open.
+TEST_F(NegativeUnlockedLevels, OpensTheFirstLevelAndWarns) {
+    const auto& buttons = levels().LevelButtons;
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_TRUE(buttons[0]->interactable());
+    EXPECT_FALSE(buttons[1]->interactable());
+    ty::Log::ClearCapture();
+    levels().UpdateLeveLocks();
+    EXPECT_TRUE(Logged("warning: stored \"UnlockedLevels\" -7 is below 0; using 0"));
+    EXPECT_TRUE(buttons[0]->interactable());
+}
+
 class ThreeLevelsOpen : public MenuSceneTest {
     void Seed(ty::PrefStore& s) override { s.SetInt("UnlockedLevels", 2); }
 };

@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
+#include "platform/storage/JsonRead.h"
 
 namespace ty {
 
@@ -24,6 +26,12 @@ std::map<std::string, Settings::Value>& Table() {
     return table;
 }
 
+// Names the settings file must hold, with a value of their type.
+std::map<std::string, Settings::Value>& Required() {
+    static std::map<std::string, Settings::Value> required;
+    return required;
+}
+
 const char* TypeName(const Settings::Value& v) {
     switch (v.index()) {
         case 0: return "bool";
@@ -32,6 +40,8 @@ const char* TypeName(const Settings::Value& v) {
         default: return "string";
     }
 }
+
+std::string WithArticle(const char* type) { return std::string(type[0] == 'i' ? "an " : "a ") + type; }
 
 // Whole-text parses: trailing or leading junk, blanks or a '+' sign make them fail.
 bool ParseInt(const std::string& t, int& out) { return ParseWhole(t, out); }
@@ -68,11 +78,14 @@ bool Settings::LoadFile(const std::string& path, std::string& error) {
         error = path + ": cannot be read";
         return false;
     }
+    return LoadText(path, ss.str(), error);
+}
+
+bool Settings::LoadText(const std::string& path, const std::string& text, std::string& error) {
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = path + ": not valid JSON: " + e.what();
+    std::string reason;
+    if (!ParseJsonText(text, root, reason)) {
+        error = path + ": not valid JSON: " + reason;
         return false;
     }
     if (!root.is_object()) {
@@ -81,10 +94,13 @@ bool Settings::LoadFile(const std::string& path, std::string& error) {
     }
     // Everything is checked before anything is applied, so a bad file changes nothing.
     std::map<std::string, Value> loaded;
+    std::vector<std::string> problems, unknown;
     for (auto it = root.begin(); it != root.end(); ++it) {
+        const std::string& name = it.key();
         const auto& v = it.value();
+        Value value;
         if (v.is_boolean()) {
-            loaded[it.key()] = v.get<bool>();
+            value = v.get<bool>();
         } else if (v.is_number_integer()) {
             const bool fits =
                 v.is_number_unsigned()
@@ -92,26 +108,51 @@ bool Settings::LoadFile(const std::string& path, std::string& error) {
                     : (v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                        v.get<int64_t>() <= std::numeric_limits<int>::max());
             if (!fits) {
-                error = path + ": setting '" + it.key() + "' is out of the int range";
-                return false;
+                problems.push_back("setting '" + name + "' is out of the int range");
+                continue;
             }
-            loaded[it.key()] = static_cast<int>(v.get<int64_t>());
+            value = static_cast<int>(v.get<int64_t>());
         } else if (v.is_number_float()) {
-            loaded[it.key()] = v.get<double>();
+            value = v.get<double>();
         } else if (v.is_string()) {
-            loaded[it.key()] = v.get<std::string>();
+            value = v.get<std::string>();
         } else {
-            error = path + ": setting '" + it.key() + "' must be a bool, number or string, not " +
-                    v.type_name();
-            return false;
+            problems.push_back("setting '" + name + "' must be a bool, number or string, not " +
+                               v.type_name());
+            continue;
         }
+        // The declared type wins; a whole number where a float is declared is that float.
+        const Value* declared = nullptr;
+        if (auto r = Required().find(name); r != Required().end()) declared = &r->second;
+        else if (auto t = Table().find(name); t != Table().end()) declared = &t->second;
+        if (!declared) {
+            unknown.push_back(name);
+        } else if (declared->index() == 2 && value.index() == 1) {
+            value = static_cast<double>(std::get<int>(value));
+        } else if (declared->index() != value.index()) {
+            problems.push_back("setting '" + name + "' must be " + WithArticle(TypeName(*declared)) + ", not " +
+                               WithArticle(TypeName(value)) + " (" + JsonExcerpt(v) + ")");
+            continue;
+        }
+        loaded[name] = std::move(value);
     }
+    for (const auto& [name, type] : Required())
+        if (!root.contains(name)) problems.push_back("setting '" + name + "' (" + TypeName(type) + ") is missing");
+    if (!problems.empty()) {
+        error = path + ": ";
+        for (size_t i = 0; i < problems.size(); ++i) error += (i ? "; " : "") + problems[i];
+        return false;
+    }
+    for (const std::string& name : unknown)
+        Log::Warning(path + ": unknown setting '" + name + "' (no code declares it)");
     for (auto& [name, value] : loaded) {
         Publish(name, value);
         Table()[name] = std::move(value);
     }
     return true;
 }
+
+void Settings::Require(const std::string& name, Value ofType) { Required()[name] = std::move(ofType); }
 
 void Settings::Declare(const std::string& name, Value defaultValue) {
     Publish(name, defaultValue);
@@ -208,6 +249,9 @@ std::string Settings::ToText(const std::string& name) {
     }
 }
 
-void Settings::Reset() { Table().clear(); }
+void Settings::Reset() {
+    Table().clear();
+    Required().clear();
+}
 
 }  // namespace ty

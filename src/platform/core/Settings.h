@@ -15,8 +15,15 @@ class Settings {
 public:
     using Value = std::variant<bool, int, double, std::string>;
 
-    // Loads the table; on failure returns false with `error` set (file name and reason).
+    // Loads the table; on failure returns false with `error` set (file name and every reason).
+    // The whole file is checked first: a name declared (Require or Declare) with another type,
+    // a required name missing, or a value JSON cannot hold refuses it and changes nothing; a
+    // name nobody declared is kept with a warning.
     static bool LoadFile(const std::string& path, std::string& error);
+    // The same for a text already read; `path` names it in messages.
+    static bool LoadText(const std::string& path, const std::string& text, std::string& error);
+    // A name the file must hold; `ofType` gives only its type.
+    static void Require(const std::string& name, Value ofType);
     // Declares a name in code (used by tests and for names the file may omit).
     static void Declare(const std::string& name, Value defaultValue);
     static bool Has(const std::string& name);
@@ -34,7 +41,7 @@ public:
     static std::string GetString(const std::string& name);
     static std::vector<std::string> Names();
     static std::string ToText(const std::string& name);
-    static void Reset();  // tests
+    static void Reset();  // tests: forgets values and requirements
 };
 
 }  // namespace ty

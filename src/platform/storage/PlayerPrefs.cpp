@@ -25,6 +25,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
+#include "platform/storage/JsonRead.h"
 
 namespace ty {
 
@@ -172,26 +173,20 @@ bool Parse(const std::string& text, std::map<std::string, PrefStore::Value>& out
            std::string& reason) {
     using nlohmann::json;
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.N] " tag: the rest says it all.
-        std::string what = e.what();
-        if (auto tag = what.find("] "); what.rfind("[json.exception", 0) == 0 && tag != std::string::npos)
-            what = what.substr(tag + 2);
-        reason = "not valid JSON: " + what;
+    if (!ParseJsonText(text, root, reason)) {
+        reason = "not valid JSON: " + reason;
         return false;
     }
     if (!root.is_object()) { reason = "the top level is not an object"; return false; }
     auto fmt = root.find("format");
     if (fmt == root.end() || !fmt->is_string() || fmt->get<std::string>() != kFormat) {
-        reason = "format is " + (fmt == root.end() ? std::string("missing") : fmt->dump()) +
+        reason = "format is " + (fmt == root.end() ? std::string("missing") : JsonExcerpt(*fmt)) +
                  ", not \"" + kFormat + "\"";
         return false;
     }
     auto ver = root.find("version");
     if (ver == root.end() || !ver->is_number_integer() || ver->get<long long>() != kVersion) {
-        reason = "unsupported version " + (ver == root.end() ? std::string("(none)") : ver->dump());
+        reason = "unsupported version " + (ver == root.end() ? std::string("(none)") : JsonExcerpt(*ver));
         return false;
     }
     auto sum = root.find("checksum");
@@ -214,6 +209,11 @@ bool Parse(const std::string& text, std::map<std::string, PrefStore::Value>& out
             reason = where + ": no key";
             return false;
         }
+        // Before the key appears in any message below.
+        if (key.size() > PrefStore::kMaxTextBytes) {
+            reason = where + ": a key longer than " + std::to_string(PrefStore::kMaxTextBytes) + " bytes";
+            return false;
+        }
         auto type = e.find("type");
         if (type == e.end() || !type->is_string()) { reason = where + ": no type"; return false; }
         const std::string t = type->get<std::string>();
@@ -231,7 +231,13 @@ bool Parse(const std::string& text, std::map<std::string, PrefStore::Value>& out
             value = static_cast<int32_t>(v->get<int64_t>());
         } else if (t == "float") {
             if (v != e.end() && v->is_number()) {
-                value = static_cast<float>(v->get<double>());
+                const double d = v->get<double>();
+                // We write floats only; a wider number was not written by us.
+                if (std::fabs(d) > std::numeric_limits<float>::max()) {
+                    reason = where + " ('" + key + "'): float out of range";
+                    return false;
+                }
+                value = static_cast<float>(d);
             } else if (v != e.end() && v->is_string() &&
                        (*v == "nan" || *v == "inf" || *v == "-inf")) {
                 const std::string s = v->get<std::string>();
@@ -258,7 +264,13 @@ bool Parse(const std::string& text, std::map<std::string, PrefStore::Value>& out
                 return false;
             }
         } else {
-            reason = where + ": unknown type '" + t + "'";
+            reason = where + ": unknown type " + JsonExcerpt(*type);
+            return false;
+        }
+        if (std::holds_alternative<std::string>(value) &&
+            std::get<std::string>(value).size() > PrefStore::kMaxTextBytes) {
+            reason = where + " ('" + key + "'): a text longer than " + std::to_string(PrefStore::kMaxTextBytes) +
+                     " bytes";
             return false;
         }
         if (!values.emplace(key, std::move(value)).second) {
@@ -276,7 +288,7 @@ bool Parse(const std::string& text, std::map<std::string, PrefStore::Value>& out
 
 // --- file access ---
 
-enum class ReadResult { Ok, Absent, IoError };
+enum class ReadResult { Ok, Absent, IoError, TooLarge };
 
 ReadResult ReadAll(const std::string& path, std::string& out, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -295,6 +307,12 @@ ReadResult ReadAll(const std::string& path, std::string& out, std::string& error
         error = "not a regular file";
         ::close(fd);
         return ReadResult::IoError;
+    }
+    // Checked before reading: a huge file would stall every start and every save after it.
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > PrefStore::kMaxFileBytes) {
+        error = "larger than " + std::to_string(PrefStore::kMaxFileBytes) + " bytes";
+        ::close(fd);
+        return ReadResult::TooLarge;
     }
     out.clear();
     char buf[16384];
@@ -401,10 +419,11 @@ bool PrefStore::Open(const std::string& path) {
                        "); left in place; starting with an empty store");
             return false;
         case ReadResult::Ok:
+        case ReadResult::TooLarge:
             break;
     }
-    std::string reason;
-    if (Parse(text, values_, reason)) return true;
+    std::string reason = error;
+    if (reason.empty() && Parse(text, values_, reason)) return true;
     values_.clear();
     std::string movedTo, moveError;
     if (MoveAside(path, movedTo, moveError)) {
@@ -444,6 +463,11 @@ std::string PrefStore::GetString(const std::string& key, const std::string& def)
 void PrefStore::SetInt(const std::string& key, int32_t v) { values_[key] = v; dirty_ = true; }
 void PrefStore::SetFloat(const std::string& key, float v) { values_[key] = v; dirty_ = true; }
 void PrefStore::SetString(const std::string& key, const std::string& v) {
+    if (v.size() > kMaxTextBytes || key.size() > kMaxTextBytes) {
+        Log::Error("preference '" + key.substr(0, 60) + "' not set: a key or text longer than " +
+                   std::to_string(kMaxTextBytes) + " bytes is not stored");
+        return;
+    }
     values_[key] = v;
     dirty_ = true;
 }
@@ -487,6 +511,12 @@ bool PrefStore::Save() {
     }
     const std::string tmp = TempPathOf(path_);
     const std::string data = Serialise(values_);
+    if (data.size() > kMaxFileBytes) {
+        Log::Error("preferences not saved to " + path_ + ": the store would take " +
+                   std::to_string(data.size()) + " bytes, more than a preference file may hold (" +
+                   std::to_string(kMaxFileBytes) + "); the previous file is unchanged");
+        return false;
+    }
     auto fail = [&](const char* step, int err, bool removeTemp) {
         if (removeTemp) ::unlink(tmp.c_str());
         Log::Error("preferences not saved to " + path_ + " (" + step + ": " + ErrnoText(err) +
@@ -540,6 +570,9 @@ bool PrefStore::ReadFile(const std::string& path, std::map<std::string, Value>& 
         case ReadResult::IoError:
             error = path + ": " + ioError;
             return false;
+        case ReadResult::TooLarge:
+            error = path + ": corrupt (" + ioError + ")";
+            return false;
         case ReadResult::Ok:
             break;
     }
@@ -549,6 +582,14 @@ bool PrefStore::ReadFile(const std::string& path, std::map<std::string, Value>& 
         return false;
     }
     return true;
+}
+
+bool PrefStore::ParseText(const std::string& text, std::map<std::string, Value>& out, std::string& error) {
+    if (text.size() > kMaxFileBytes) {
+        error = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    return Parse(text, out, error);
 }
 
 // --- PlayerPrefs facade ---

@@ -17,6 +17,11 @@ class PrefStore {
 public:
     using Value = std::variant<int32_t, float, std::string>;
 
+    // A file larger than this is treated as damaged (moved aside) and never written; a key or
+    // text longer than kMaxTextBytes is not stored (SetString logs an error and keeps the old).
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+    static constexpr size_t kMaxTextBytes = 64u << 10;
+
     // Binds the store to a file and loads it (absent file: empty store). Returns false when the
     // file was corrupt (moved aside) or unreadable (left in place); the store is empty then.
     bool Open(const std::string& path);
@@ -46,6 +51,8 @@ public:
     // Reads a saved file without touching any store (for expect-saved and tests).
     static bool ReadFile(const std::string& path, std::map<std::string, Value>& out,
                          std::string& error);
+    // Checks a file's text as Open does; false with the reason when it is damaged.
+    static bool ParseText(const std::string& text, std::map<std::string, Value>& out, std::string& error);
 
 private:
     std::string path_;

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "platform/storage/JsonRead.h"
 
 namespace content {
 
@@ -13,12 +16,17 @@ json JsonCheck::ReadFile(const std::string& file) {
     if (!in) throw ContentError("", "cannot be read");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        return json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        // The parser's own message names the byte offset of the fault.
-        throw ContentError("", std::string("is not valid JSON: ") + e.what());
-    }
+    return ParseText(ss.str());
+}
+
+json JsonCheck::ParseText(const std::string& text) {
+    // Each level of objects inside objects takes two levels of JSON (the object and its
+    // "children"): room for the level file's own limit on children to be the one that speaks.
+    constexpr int kContentMaxDepth = 128;
+    json doc;
+    std::string reason;
+    if (!ty::ParseJsonText(text, doc, reason, kContentMaxDepth)) throw ContentError("", "is not valid JSON: " + reason);
+    return doc;
 }
 
 std::string JsonCheck::TypeName(const json& v) {
@@ -61,7 +69,8 @@ const json& JsonCheck::Need(const json& obj, const std::string& path, const char
 float JsonCheck::Number(const json& v, const std::string& path) {
     if (!v.is_number()) throw ContentError(path, "expected a number, found " + TypeName(v));
     const double d = v.get<double>();
-    if (!std::isfinite(d)) throw ContentError(path, "the number is not finite");
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        throw ContentError(path, "the number is too large");
     return static_cast<float>(d);
 }
 

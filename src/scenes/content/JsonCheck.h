@@ -28,6 +28,8 @@ public:
 
     // Reads and parses a file; throws ContentError("", ...) when it cannot be read or parsed.
     static json ReadFile(const std::string& file);
+    // Parses a text; throws ContentError("", ...) when it is not JSON (or nests too deep).
+    static json ParseText(const std::string& text);
 
     static std::string Child(const std::string& path, const std::string& key) {
         return path + "/" + key;

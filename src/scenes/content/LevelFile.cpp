@@ -38,13 +38,48 @@ struct Names {
     std::vector<std::pair<std::string, std::string>> referenced;
 };
 
+// --- course limits -------------------------------------------------------------------------
+
+// The limits docs/levels.md gives: the ground is at most 400 m a side, so nothing stands further
+// than 500 m from the origin, no size exceeds 400 m and no angle 360 degrees.
+constexpr float kMaxCoordinate = 500.0f;
+constexpr float kMaxSize = 400.0f;
+constexpr float kMaxAngle = 360.0f;
+// Speeds, times, distances and angles of components.
+constexpr float kMaxComponentNumber = 10000.0f;
+// Objects inside objects: deeper than this is refused (and would only recurse deeper).
+constexpr int kMaxChildDepth = 32;
+
+void Within(const float* v, int n, float lo, float hi, const std::string& path) {
+    for (int i = 0; i < n; ++i) J::Range(v[i], lo, hi, J::Child(path, static_cast<size_t>(i)));
+}
+glm::vec3 Vec3Within(const json& v, const std::string& path, float lo, float hi) {
+    const glm::vec3 p = J::Vec3(v, path);
+    Within(&p.x, 3, lo, hi, path);
+    return p;
+}
+glm::vec3 Position(const json& v, const std::string& path) {
+    return Vec3Within(v, path, -kMaxCoordinate, kMaxCoordinate);
+}
+glm::vec2 PlanePosition(const json& v, const std::string& path) {
+    const glm::vec2 p = J::Vec2(v, path);
+    Within(&p.x, 2, -kMaxCoordinate, kMaxCoordinate, path);
+    return p;
+}
+glm::vec3 Rotation(const json& v, const std::string& path) { return Vec3Within(v, path, -kMaxAngle, kMaxAngle); }
+glm::vec3 Size(const json& v, const std::string& path) {
+    const glm::vec3 s = J::Vec3(v, path);
+    if (s.x < 0 || s.y < 0 || s.z < 0) throw ContentError(path, "a size cannot be negative");
+    return Vec3Within(v, path, 0.0f, kMaxSize);
+}
+
 // --- components ----------------------------------------------------------------------------
 
 void CheckPose(const json& v, const std::string& path) {
     J::RequireObject(v, path);
     J::OnlyKeys(v, path, {"position", "rotation"});
-    J::Vec3(J::Need(v, path, "position"), path + "/position");
-    if (v.contains("rotation")) J::Vec3(v["rotation"], path + "/rotation");
+    Position(J::Need(v, path, "position"), path + "/position");
+    if (v.contains("rotation")) Rotation(v["rotation"], path + "/rotation");
 }
 
 void CheckComponent(const std::string& name, const json& v, const std::string& path,
@@ -54,7 +89,9 @@ void CheckComponent(const std::string& name, const json& v, const std::string& p
         for (auto it = v.begin(); it != v.end(); ++it) {
             bool ok = false;
             for (const char* k : keys) ok = ok || it.key() == k;
-            if (ok) J::Number(it.value(), J::Child(path, it.key()));
+            if (ok)
+                J::Range(J::Number(it.value(), J::Child(path, it.key())), -kMaxComponentNumber,
+                         kMaxComponentNumber, J::Child(path, it.key()));
         }
     };
     if (name == "CheckPostRotaion") {
@@ -80,7 +117,7 @@ void CheckComponent(const std::string& name, const json& v, const std::string& p
     } else if (name == "rotateImage") {
         J::OnlyKeys(v, path, {"rotSpeed", "rotaionAngle"});
         numbers({"rotSpeed"});
-        if (v.contains("rotaionAngle")) J::Vec3(v["rotaionAngle"], path + "/rotaionAngle");
+        if (v.contains("rotaionAngle")) Rotation(v["rotaionAngle"], path + "/rotaionAngle");
     } else if (name == "EnvironmentActivator1") {
         J::OnlyKeys(v, path, {"environment"});
         names.referenced.emplace_back(path + "/environment",
@@ -122,21 +159,19 @@ void CheckMaterial(const json& v, const std::string& path) {
     if (v.contains("unlit")) J::Bool(v["unlit"], path + "/unlit");
 }
 
-void CheckObject(const json& v, const std::string& path, Names& names) {
+void CheckObject(const json& v, const std::string& path, Names& names, int depth = 0) {
     J::RequireObject(v, path);
+    if (depth > kMaxChildDepth)
+        throw ContentError(path, "objects nest deeper than " + std::to_string(kMaxChildDepth) + " levels");
     const std::string kind = J::String(J::Need(v, path, "kind"), path + "/kind");
     if (!LevelSchema::IsKind(kind))
         throw ContentError(path + "/kind", "unknown object kind \"" + kind +
                                                "\" (known: " + List(LevelSchema::Kinds()) + ")");
     OnlyKeys(v, path, LevelSchema::KeysOf(kind), "field");
     if (v.contains("name")) names.defined.insert(J::String(v["name"], path + "/name"));
-    if (v.contains("position")) J::Vec3(v["position"], path + "/position");
-    if (v.contains("rotation")) J::Vec3(v["rotation"], path + "/rotation");
-    if (v.contains("size")) {
-        const glm::vec3 s = J::Vec3(v["size"], path + "/size");
-        if (s.x < 0 || s.y < 0 || s.z < 0)
-            throw ContentError(path + "/size", "a size cannot be negative");
-    }
+    if (v.contains("position")) Position(v["position"], path + "/position");
+    if (v.contains("rotation")) Rotation(v["rotation"], path + "/rotation");
+    if (v.contains("size")) Size(v["size"], path + "/size");
     if (v.contains("width")) {
         const float w = J::Number(v["width"], path + "/width");
         J::Range(w, 2.0f, 20.0f, path + "/width");
@@ -181,7 +216,7 @@ void CheckObject(const json& v, const std::string& path, Names& names) {
         const json& ch = v["children"];
         J::RequireArray(ch, path + "/children");
         for (size_t i = 0; i < ch.size(); ++i)
-            CheckObject(ch[i], J::Child(path + "/children", i), names);
+            CheckObject(ch[i], J::Child(path + "/children", i), names, depth + 1);
     }
 }
 
@@ -199,13 +234,13 @@ void ReadLevel(const json& doc, LevelEntry& out) {
     const glm::vec2 gs = J::Vec2(J::Need(ground, "/ground", "size"), "/ground/size");
     J::Range(gs.x, 10.0f, 400.0f, "/ground/size/0");
     J::Range(gs.y, 10.0f, 400.0f, "/ground/size/1");
-    if (ground.contains("center")) J::Vec2(ground["center"], "/ground/center");
+    if (ground.contains("center")) PlanePosition(ground["center"], "/ground/center");
 
     const json& start = J::Need(doc, "", "start");
     J::RequireObject(start, "/start");
     J::OnlyKeys(start, "/start", {"position", "rotation"});
-    out.startPosition = J::Vec3(J::Need(start, "/start", "position"), "/start/position");
-    out.startEuler = J::Vec3Or(start, "/start", "rotation", glm::vec3(0.0f));
+    out.startPosition = Position(J::Need(start, "/start", "position"), "/start/position");
+    out.startEuler = start.contains("rotation") ? Rotation(start["rotation"], "/start/rotation") : glm::vec3(0.0f);
 
     Names names;
     if (doc.contains("objects")) {
@@ -222,10 +257,10 @@ void ReadLevel(const json& doc, LevelEntry& out) {
     const json& finish = doc["finish"];
     J::RequireObject(finish, "/finish");
     J::OnlyKeys(finish, "/finish", {"position", "rotation", "size"});
-    J::Vec3(J::Need(finish, "/finish", "position"), "/finish/position");
-    if (finish.contains("rotation")) J::Vec3(finish["rotation"], "/finish/rotation");
+    Position(J::Need(finish, "/finish", "position"), "/finish/position");
+    if (finish.contains("rotation")) Rotation(finish["rotation"], "/finish/rotation");
     if (finish.contains("size")) {
-        const glm::vec3 s = J::Vec3(finish["size"], "/finish/size");
+        const glm::vec3 s = Size(finish["size"], "/finish/size");
         J::Range(s.x, 2.0f, 20.0f, "/finish/size/0");
         J::Range(s.z, 2.0f, 30.0f, "/finish/size/2");
     }
@@ -239,7 +274,7 @@ void ReadLevel(const json& doc, LevelEntry& out) {
         J::RequireObject(route[i], p);
         J::OnlyKeys(route[i], p, {"position", "reverse", "speed"});
         RoutePoint rp;
-        const glm::vec2 xz = J::Vec2(J::Need(route[i], p, "position"), p + "/position");
+        const glm::vec2 xz = PlanePosition(J::Need(route[i], p, "position"), p + "/position");
         rp.position = {xz.x, 0.0f, xz.y};
         rp.reverse = J::BoolOr(route[i], p, "reverse", false);
         rp.speed = J::NumberOr(route[i], p, "speed", 0.0f);
@@ -251,9 +286,12 @@ void ReadLevel(const json& doc, LevelEntry& out) {
 
 }  // namespace
 
-bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error) {
+namespace {
+
+// Reads `text`, or the file at `path` when there is no text.
+bool LoadLevel(const std::string& path, const std::string* text, LevelEntry& out, std::string& error) {
     try {
-        const json doc = J::ReadFile(path);
+        const json doc = text ? J::ParseText(*text) : J::ReadFile(path);
         LevelEntry entry;
         entry.file = path;
         ReadLevel(doc, entry);
@@ -262,7 +300,21 @@ bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error)
     } catch (const ContentError& e) {
         error = path + ": " + e.path() + ": " + e.what();
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A reading fault the checks above did not foresee: still named with its file.
+        error = path + ": " + e.what();
+        return false;
     }
+}
+
+}  // namespace
+
+bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error) {
+    return LoadLevel(path, nullptr, out, error);
+}
+
+bool LoadLevelText(const std::string& path, const std::string& text, LevelEntry& out, std::string& error) {
+    return LoadLevel(path, &text, out, error);
 }
 
 bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::string& error) {

@@ -33,6 +33,8 @@ struct LevelEntry {
 // Validates every object kind, component and field: false with `error` naming the file, the
 // JSON path and what is wrong.
 bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error);
+// The same for a text already read; `path` names it in messages.
+bool LoadLevelText(const std::string& path, const std::string& text, LevelEntry& out, std::string& error);
 // Every assets/levels/*.json in name order (level_01.json, level_02.json, ...).
 bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::string& error);
 // The levels of the running game, read once; a broken file is logged and skipped.

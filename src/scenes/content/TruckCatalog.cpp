@@ -76,11 +76,11 @@ TruckEntry ReadTruck(const json& v, const std::string& path) {
     return t;
 }
 
-}  // namespace
-
-bool LoadTruckCatalog(const std::string& path, std::vector<TruckEntry>& out, std::string& error) {
+// Reads `text`, or the file at `path` when there is no text.
+bool LoadCatalog(const std::string& path, const std::string* text, std::vector<TruckEntry>& out,
+                 std::string& error) {
     try {
-        const json doc = J::ReadFile(path);
+        const json doc = text ? J::ParseText(*text) : J::ReadFile(path);
         J::RequireObject(doc, "");
         J::OnlyKeys(doc, "", {"trucks"});
         const json& list = J::Need(doc, "", "trucks");
@@ -102,7 +102,22 @@ bool LoadTruckCatalog(const std::string& path, std::vector<TruckEntry>& out, std
     } catch (const ContentError& e) {
         error = path + ": " + e.path() + ": " + e.what();
         return false;
+    } catch (const nlohmann::json::exception& e) {
+        // A reading fault the checks above did not foresee: still named with its file.
+        error = path + ": " + e.what();
+        return false;
     }
+}
+
+}  // namespace
+
+bool LoadTruckCatalog(const std::string& path, std::vector<TruckEntry>& out, std::string& error) {
+    return LoadCatalog(path, nullptr, out, error);
+}
+
+bool LoadTruckCatalogText(const std::string& path, const std::string& text, std::vector<TruckEntry>& out,
+                          std::string& error) {
+    return LoadCatalog(path, &text, out, error);
 }
 
 const std::vector<TruckEntry>& Trucks() {

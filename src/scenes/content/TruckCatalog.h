@@ -36,6 +36,9 @@ struct TruckEntry {
 
 // Validates as it reads: false with `error` naming the file, the JSON path and the fault.
 bool LoadTruckCatalog(const std::string& path, std::vector<TruckEntry>& out, std::string& error);
+// The same for a text already read; `path` names it in messages.
+bool LoadTruckCatalogText(const std::string& path, const std::string& text, std::vector<TruckEntry>& out,
+                          std::string& error);
 
 // The catalogue of the running game (assets/trucks.json, read once). A broken file is logged as
 // an error and gives an empty list.

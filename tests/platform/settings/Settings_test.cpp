@@ -2,6 +2,7 @@
 #include "platform/core/Settings.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -194,4 +195,60 @@ TEST_F(SettingsTable, LoadingAFileAfterDeclarationsReplacesOnlyItsNames) {
     EXPECT_EQ(Settings::GetString("code_only"), "c");
     EXPECT_EQ(Settings::GetInt("both"), 2);
     EXPECT_FALSE(Settings::GetBool("file_only"));
+}
+
+// The program requires the names it reads: the whole file is checked at start, so a wrong type
+// or a missing name stops it there (exit 2) instead of in a scene or a windowed start.
+TEST_F(SettingsTable, RequiredNamesAreCheckedAgainstTheWholeFile) {
+    auto require = [] {
+        Settings::Require("window_width", 0);
+        Settings::Require("music", false);
+        Settings::Require("ads_fill", 0.0);
+        Settings::Require("package_id", std::string());
+    };
+    const std::pair<const char*, const char*> refused[] = {
+        {R"({"window_width": "wide", "music": true, "ads_fill": 1.0, "package_id": "p"})",
+         "setting 'window_width' must be an int, not a string (\"wide\")"},
+        {R"({"window_width": 800, "ads_fill": 1.0, "package_id": "p"})", "setting 'music' (bool) is missing"},
+        {R"({"window_width": 800, "music": 1, "ads_fill": true, "package_id": "p"})",
+         "setting 'ads_fill' must be a float, not a bool (true); setting 'music' must be a bool, not an int (1)"},
+        {R"({"window_width": 800, "music": true, "ads_fill": 1e400, "package_id": "p"})", "number overflow"},
+        {R"({"window_width": 800, "music": true, "ads_fill": 1, "package_id": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+         "nested deeper than 64 levels"},
+    };
+    for (auto [text, message] : refused) {
+        SCOPED_TRACE(text);
+        Settings::Reset();
+        require();
+        std::string error;
+        const std::string path = WriteTemp(text);
+        EXPECT_FALSE(Settings::LoadFile(path, error));
+        EXPECT_EQ(error.rfind(path + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_TRUE(Settings::Names().empty());  // nothing applied
+    }
+
+    // A whole number where a float is declared is that float; an unknown name is kept, warned.
+    Settings::Reset();
+    require();
+    std::string error;
+    ty::Log::ClearCapture();
+    ASSERT_TRUE(Settings::LoadFile(
+        WriteTemp(R"({"window_width": 800, "music": true, "ads_fill": 1, "package_id": "p", "extra": 3})"), error))
+        << error;
+    EXPECT_FLOAT_EQ(Settings::GetFloat("ads_fill"), 1.0f);
+    EXPECT_EQ(Settings::ToText("ads_fill"), "1");
+    EXPECT_EQ(Settings::GetInt("extra"), 3);
+    ASSERT_FALSE(ty::Log::Captured().empty());
+    EXPECT_NE(ty::Log::Captured().back().text.find("warning: "), std::string::npos);
+    EXPECT_NE(ty::Log::Captured().back().text.find("unknown setting 'extra'"), std::string::npos);
+}
+
+// A name declared in code with a default (a designer switch) is optional, but typed.
+TEST_F(SettingsTable, DeclaredNamesMayBeOmittedButNotMistyped) {
+    Settings::Declare("test_truck", 0);
+    std::string error;
+    EXPECT_TRUE(Settings::LoadFile(WriteTemp(R"({})"), error)) << error;
+    EXPECT_FALSE(Settings::LoadFile(WriteTemp(R"({"test_truck": "two"})"), error));
+    EXPECT_NE(error.find("setting 'test_truck' must be an int"), std::string::npos) << error;
 }

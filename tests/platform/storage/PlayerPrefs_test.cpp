@@ -50,6 +50,18 @@ bool ErrorLoggedContaining(const std::string& text) {
     return false;
 }
 
+// {"KEY": [[[...]]]} nested `depth` deep.
+std::string Nested(const std::string& key, size_t depth) {
+    return "{\"" + key + "\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+std::string Replaced(std::string s, const std::string& from, const std::string& to) {
+    const auto at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
 class PrefsFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -274,6 +286,17 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideByteForByte) {
              return s;
          }},
         {"not an object", [](const std::string&) { return std::string("[1, 2, 3]"); }},
+        {"format nested 100,000 deep", [](const std::string&) { return Nested("format", 100000); }},
+        {"version nested 100,000 deep",
+         [](const std::string&) { return "{\"format\": \"truckyard-prefs\", " + Nested("version", 100000).substr(1); }},
+        {"a number no double holds", [](const std::string& g) { return Replaced(g, "\"value\": 1000", "\"value\": 9e410"); }},
+        {"a float past the float range", [](const std::string& g) { return Replaced(g, "\"value\": 0.5", "\"value\": 1e300"); }},
+        {"a text past the length cap",
+         [](const std::string& g) {
+             return Replaced(g, "\"unlocked\"", "\"" + std::string(PrefStore::kMaxTextBytes + 1, 'u') + "\"");
+         }},
+        {"larger than the file limit",
+         [](const std::string& g) { return g + std::string(PrefStore::kMaxFileBytes, ' '); }},
     };
     const std::string good = SaveSample();
     for (const auto& c : cases) {
@@ -303,6 +326,57 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideByteForByte) {
         EXPECT_TRUE(again.Open(file.string()));
         EXPECT_EQ(again.GetInt("coins"), 5);
     }
+}
+
+// The error names what is wrong and where, in a line of bounded length.
+TEST_F(PrefsFile, DamageIsNamedWithItsPlace) {
+    const std::string good = SaveSample();
+    const std::pair<std::string, const char*> cases[] = {
+        {Nested("format", 100000), "nested deeper than 64 levels"},
+        {Replaced(good, "\"value\": 1000", "\"value\": 9e410"), "line 9, column 13: number overflow parsing '9e410'"},
+        {Replaced(good, "\"value\": 0.5", "\"value\": 1e300"), "('music'): float out of range"},
+        {good + std::string(PrefStore::kMaxFileBytes, ' '), "larger than 4194304 bytes"},
+        {Replaced(good, "\"truckyard-prefs\"", "\"" + std::string(10000, 'x') + "\""), "format is \"xxxx"},
+        {Replaced(good, "\"coins\"", "\"" + std::string(PrefStore::kMaxTextBytes + 1, 'k') + "\""),
+         "a key longer than 65536 bytes"},
+        {Replaced(good, "\"type\": \"int\"", "\"type\": \"" + std::string(10000, 't') + "\""), "unknown type \"ttt"},
+    };
+    for (const auto& [text, reason] : cases) {
+        SCOPED_TRACE(reason);
+        WriteBytes(file, text);
+        ty::Log::ClearCapture();
+        PrefStore s;
+        EXPECT_FALSE(s.Open(file.string()));
+        EXPECT_TRUE(ErrorLoggedContaining(reason)) << (ty::Log::Captured().empty() ? "" : ty::Log::Captured().back().text);
+        for (const auto& l : ty::Log::Captured()) EXPECT_LT(l.text.size(), 400u);
+        for (auto& p : FilesIn(dir)) fs::remove(p);
+    }
+}
+
+TEST_F(PrefsFile, ATextPastTheCapIsNotStoredAndTheOldValueStays) {
+    PrefStore s;
+    ASSERT_TRUE(s.Open(file.string()));
+    s.SetString("name", "kept");
+    ASSERT_TRUE(s.Save());
+    s.SetString("name", std::string(PrefStore::kMaxTextBytes + 1, 'n'));
+    s.SetString(std::string(PrefStore::kMaxTextBytes + 1, 'k'), "v");
+    EXPECT_EQ(s.GetString("name"), "kept");
+    EXPECT_EQ(s.values().size(), 1u);
+    EXPECT_TRUE(ErrorLoggedContaining("is not stored"));
+    s.SetString("name", std::string(PrefStore::kMaxTextBytes, 'n'));  // at the cap is fine
+    EXPECT_EQ(s.GetString("name").size(), PrefStore::kMaxTextBytes);
+}
+
+TEST_F(PrefsFile, AStoreTooLargeForItsFileIsNotSaved) {
+    PrefStore s;
+    ASSERT_TRUE(s.Open(file.string()));
+    s.SetInt("coins", 7);
+    ASSERT_TRUE(s.Save());
+    const std::string before = ReadBytes(file);
+    for (int i = 0; i < 70; ++i) s.SetString("k" + std::to_string(i), std::string(PrefStore::kMaxTextBytes, 'x'));
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(ErrorLoggedContaining("more than a preference file may hold"));
+    EXPECT_EQ(ReadBytes(file), before);
 }
 
 TEST_F(PrefsFile, EarlierCorruptCopiesAreNeverReplaced) {
