@@ -59,6 +59,8 @@ struct FieldInfo {
     // The scene object a reference field (entry `index`, -1 when not an array) points at, or
     // nullptr when unset or dead.
     std::function<GameObject*(Component* self, int index)> resolve;
+    // The handle such a reference holds, printed ("Truck#12:3", "null" when unset).
+    std::function<std::string(Component* self, int index)> handleText;
 };
 
 struct ClassInfo {
