@@ -87,8 +87,8 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     StartServices();
     if (options.beforeFirstFrame) options.beforeFirstFrame();
     scenes::RegisterBuildList();
-    ty::SceneManager::LoadScene(0);
-    // A frame of no time creates scene 0 (loads commit at the end of a frame), so the first real
+    ty::SceneManager::LoadScene(scenes::kBootSceneIndex);
+    // A frame of no time creates the boot scene (loads commit at the end of a frame), so the first real
     // frame already runs its Start and Update, as a player's first frame would.
     engine_->Frame(0.0f);
     if (!options.screenshot.empty() && !RequestScreenshot(options.screenshot))

@@ -254,7 +254,10 @@ ty::GameObject* ScenarioRunner::Resolve(const std::string& text, std::string& wh
         }
     }
     ty::GameObject* go = field->resolve(self, t.index);
-    if (!go) why = text + " is not set, or its object is gone";
+    if (!go) {
+        const std::string handle = field->handleText(self, t.index);
+        why = handle == "null" ? text + " is not set" : text + " refers to " + handle + ", which is gone";
+    }
     return go;
 }
 

@@ -7,10 +7,10 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
+#include "scenes/BuildList.h"
 #include "scenes/LevelEntry.h"
 
 namespace {
-constexpr int kMenuScene = 1;
 // Share of the bar that the splash time fills; the menu load fills the rest.
 constexpr float kSplashShare = 0.6f;
 }  // namespace
@@ -34,7 +34,7 @@ ty::Routine BootSplash::Boot() {
         scenes::EnterLevelDirectly(startLevel);
         co_return;
     }
-    auto op = ty::SceneManager::LoadSceneAsync(kMenuScene);
+    auto op = ty::SceneManager::LoadSceneAsync(scenes::kMenuSceneIndex);
     while (!op->isDone()) {
         if (progressBar)
             progressBar->SetFillAmount(kSplashShare + (1.0f - kSplashShare) * std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));

@@ -8,8 +8,8 @@
 namespace scenes {
 
 void RegisterBuildList() {
-    ty::SceneManager::SetBuildScene(0, "Boot", BuildBootScene);
-    ty::SceneManager::SetBuildScene(1, "Menu", BuildMenuScene);
+    ty::SceneManager::SetBuildScene(kBootSceneIndex, "Boot", BuildBootScene);
+    ty::SceneManager::SetBuildScene(kMenuSceneIndex, "Menu", BuildMenuScene);
     ty::SceneManager::SetBuildScene(kLevelSceneIndex, "Level", BuildLevelScene);
 }
 

@@ -3,12 +3,13 @@
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/PrefKeys.h"
+#include "scenes/BuildList.h"
 
 namespace scenes {
 
 void EnterLevelDirectly(int level) {
     ty::PlayerPrefs::SetInt(keys::kCurrentLevel, level);
-    ty::SceneManager::LoadSceneAsync(2);
+    ty::SceneManager::LoadSceneAsync(kLevelSceneIndex);
 }
 
 }  // namespace scenes

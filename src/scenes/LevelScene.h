@@ -8,13 +8,13 @@
 // They make outcome checks drivable with a few key presses. The settings "test_level" N and
 // "test_truck" T switch the level controller's test-level mode on: level N with truck T is
 // played whatever the save holds.
+#include "scenes/BuildList.h"  // kLevelSceneIndex
+
 namespace ty {
 class Scene;
 }
 
 namespace scenes {
-
-inline constexpr int kLevelSceneIndex = 2;
 
 void BuildLevelScene(ty::Scene& scene);
 

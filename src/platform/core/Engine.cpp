@@ -243,8 +243,34 @@ void Engine::Frame(float unscaledDt) {
     }
     g_current = this;
     in.inFrame = true;
-    if (!(unscaledDt >= 0.0f)) unscaledDt = 0.0f;
+    const double scaledDt = AdvanceClocks(unscaledDt);
 
+    InputPhase();
+    StartPhase();
+    FixedStepsPhase(scaledDt);
+    UpdatePhase();
+    TimersPhase();
+    TweensPhase();
+    LateUpdatePhase();
+    UiPhase();
+    SceneCommitPhase();
+    DestroyFlushPhase();
+    DrawPhase();
+
+    in.inFrame = false;
+#ifndef NDEBUG
+    // Debug builds prove the caches after every frame: a stale one silently skips callbacks.
+    if (const std::string bad = CheckConsistency(); !bad.empty()) {
+        std::fprintf(stderr, "Engine.Frame: inconsistent engine state:\n%s", bad.c_str());
+        std::abort();
+    }
+#endif
+}
+
+// The frame's clocks move on; returns the scaled length of the frame.
+double Engine::AdvanceClocks(float unscaledDt) {
+    Internals& in = *in_;
+    if (!(unscaledDt >= 0.0f)) unscaledDt = 0.0f;
     const double scaledDt = static_cast<double>(unscaledDt) * static_cast<double>(in.timeScale);
     ++in.frameCount;
     in.unscaledDeltaTime = unscaledDt;
@@ -253,36 +279,46 @@ void Engine::Frame(float unscaledDt) {
     in.time += scaledDt;
     // Exponential smoothing: spikes of one frame barely move it.
     in.smoothDeltaTime = in.frameCount == 1 ? in.deltaTime : in.smoothDeltaTime + 0.2f * (in.deltaTime - in.smoothDeltaTime);
+    return scaledDt;
+}
 
-    auto perFrame = [&](const char* name, void (Component::*cb)()) {
-        in.BeginPass();
-        for (; in.passCursor < in.live.size(); ++in.passCursor) {
-            Component* c = in.live[in.passCursor];
-            if (!c->started_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
-            Guarded(*c, name, [&] { (c->*cb)(); });
-        }
-        in.EndPass();
-    };
+// One per-frame callback for every started, enabled and active component, in order.
+void Engine::RunComponents(const char* name, void (Component::*cb)()) {
+    Internals& in = *in_;
+    in.BeginPass();
+    for (; in.passCursor < in.live.size(); ++in.passCursor) {
+        Component* c = in.live[in.passCursor];
+        if (!c->started_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
+        Guarded(*c, name, [&] { (c->*cb)(); });
+    }
+    in.EndPass();
+}
 
-    // 1. input
+// 1. input
+void Engine::InputPhase() {
     for (auto& m : modules_) GuardedModule(*m, "PollInput", [&] { m->PollInput(); });
     MainThreadQueue::Drain();
+}
 
-    // 2. start (only when some component was enabled without having started)
-    if (in.startPending) {
-        in.startPending = false;
-        in.BeginPass();
-        for (; in.passCursor < in.live.size(); ++in.passCursor) {
-            Component* c = in.live[in.passCursor];
-            if (c->started_ || !c->awoken_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy())
-                continue;
-            c->started_ = true;
-            Guarded(*c, "Start", [&] { c->Start(); });
-        }
-        in.EndPass();
+// 2. start (only when some component was enabled without having started)
+void Engine::StartPhase() {
+    Internals& in = *in_;
+    if (!in.startPending) return;
+    in.startPending = false;
+    in.BeginPass();
+    for (; in.passCursor < in.live.size(); ++in.passCursor) {
+        Component* c = in.live[in.passCursor];
+        if (c->started_ || !c->awoken_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy())
+            continue;
+        c->started_ = true;
+        Guarded(*c, "Start", [&] { c->Start(); });
     }
+    in.EndPass();
+}
 
-    // 3. fixed steps
+// 3. fixed steps
+void Engine::FixedStepsPhase(double scaledDt) {
+    Internals& in = *in_;
     const double fdt = config_.fixedDeltaTime;
     in.accumulator += scaledDt;
     for (int steps = 0; in.accumulator + fdt * 1e-6 >= fdt; ++steps) {
@@ -294,44 +330,45 @@ void Engine::Frame(float unscaledDt) {
         in.accumulator -= fdt;
         in.fixedTime += fdt;
         in.inFixedStep = true;
-        perFrame("FixedUpdate", &Component::FixedUpdate);
+        RunComponents("FixedUpdate", &Component::FixedUpdate);
         for (auto& m : modules_) GuardedModule(*m, "FixedStep", [&] { m->FixedStep(static_cast<float>(fdt)); });
         in.inFixedStep = false;
     }
+}
 
-    // 4. update
-    perFrame("Update", &Component::Update);
+// 4. update
+void Engine::UpdatePhase() { RunComponents("Update", &Component::Update); }
 
-    // 5. timers
+// 5. timers
+void Engine::TimersPhase() {
+    Internals& in = *in_;
     in.scheduler.Flush(in.time, in.unscaledTime, in.frameCount, config_.maxTimerCallsPerFrame);
+}
 
-    // 6. tweens
-    for (auto& m : modules_) GuardedModule(*m, "Animate", [&] { m->Animate(in.deltaTime); });
+// 6. tweens
+void Engine::TweensPhase() {
+    const float dt = in_->deltaTime;
+    for (auto& m : modules_) GuardedModule(*m, "Animate", [&] { m->Animate(dt); });
+}
 
-    // 7. late update
-    perFrame("LateUpdate", &Component::LateUpdate);
+// 7. late update
+void Engine::LateUpdatePhase() { RunComponents("LateUpdate", &Component::LateUpdate); }
 
-    // 8. ui
+// 8. ui
+void Engine::UiPhase() {
     for (auto& m : modules_) GuardedModule(*m, "UiEvents", [&] { m->UiEvents(); });
+}
 
-    // 9. scene commit
-    in.ProgressLoads();
+// 9. scene commit
+void Engine::SceneCommitPhase() { in_->ProgressLoads(); }
 
-    // 10. destroy flush
-    in.FlushDestroyed();
+// 10. destroy flush
+void Engine::DestroyFlushPhase() { in_->FlushDestroyed(); }
 
-    // 11. draw
-    if (!config_.headless)
-        for (auto& m : modules_) GuardedModule(*m, "Draw", [&] { m->Draw(); });
-
-    in.inFrame = false;
-#ifndef NDEBUG
-    // Debug builds prove the caches after every frame: a stale one silently skips callbacks.
-    if (const std::string bad = CheckConsistency(); !bad.empty()) {
-        std::fprintf(stderr, "Engine.Frame: inconsistent engine state:\n%s", bad.c_str());
-        std::abort();
-    }
-#endif
+// 11. draw (windowed only)
+void Engine::DrawPhase() {
+    if (config_.headless) return;
+    for (auto& m : modules_) GuardedModule(*m, "Draw", [&] { m->Draw(); });
 }
 
 void Engine::Simulate(float seconds, float frameDt) {

@@ -136,6 +136,21 @@ public:
     std::string CheckConsistency() const;
 
 private:
+    // The phases of Frame, in the order listed at the top of this file.
+    double AdvanceClocks(float unscaledDt);
+    void InputPhase();
+    void StartPhase();
+    void FixedStepsPhase(double scaledDt);
+    void UpdatePhase();
+    void TimersPhase();
+    void TweensPhase();
+    void LateUpdatePhase();
+    void UiPhase();
+    void SceneCommitPhase();
+    void DestroyFlushPhase();
+    void DrawPhase();
+    void RunComponents(const char* callback, void (Component::*cb)());
+
     // Find-by-type: each queried type gets a slot caching which dynamic types match it.
     static size_t NewQuerySlot();
     template <class T>

@@ -102,35 +102,46 @@ Component* Inspector::Resolve(const std::string& className) {
     return nullptr;
 }
 
-bool Inspector::Call(Component& c, const std::string& op, const OpArg& arg, std::string& error) {
+const OpInfo* Inspector::FindOp(const Component& c, const std::string& op, const OpArg& arg, std::string& error) {
     const ClassInfo* info = InfoOf(c);
     if (!info) {
         error = "class " + c.ClassName() + " has no inspector table";
-        return false;
+        return nullptr;
     }
     const OpInfo* o = info->FindOp(op);
     if (!o) {
         error = info->name + " has no operation '" + op + "'";
-        return false;
+        return nullptr;
     }
     if (KindOf(arg) != o->arg) {
         error = info->name + "." + op + " takes " + ArgKindText(o->arg) + ", given " +
                 ArgKindText(KindOf(arg));
-        return false;
+        return nullptr;
     }
-    // The operation ran even if it threw: that is logged like any callback, not refused.
-    const std::string label = info->name + "." + op;
+    return o;
+}
+
+// The operation ran even if it threw: that is logged like any callback, not refused.
+void Inspector::Invoke(Component& c, const OpInfo& o, const OpArg& arg) {
     if (Engine::HasCurrent()) {
-        Engine::Current().SafeCall(c, o->name.c_str(), [&] { o->invoke(c, arg); });
-    } else {
-        try {
-            o->invoke(c, arg);
-        } catch (const std::exception& e) {
-            Log::Error(label + ": " + e.what());
-        } catch (...) {
-            Log::Error(label + ": unknown exception");
-        }
+        Engine::Current().SafeCall(c, o.name.c_str(), [&] { o.invoke(c, arg); });
+        return;
     }
+    const ClassInfo* info = InfoOf(c);
+    const std::string label = (info ? info->name : c.ClassName()) + "." + o.name;
+    try {
+        o.invoke(c, arg);
+    } catch (const std::exception& e) {
+        Log::Error(label + ": " + e.what());
+    } catch (...) {
+        Log::Error(label + ": unknown exception");
+    }
+}
+
+bool Inspector::Call(Component& c, const std::string& op, const OpArg& arg, std::string& error) {
+    const OpInfo* o = FindOp(c, op, arg, error);
+    if (!o) return false;
+    Invoke(c, *o, arg);
     return true;
 }
 

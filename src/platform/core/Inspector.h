@@ -59,6 +59,8 @@ struct FieldInfo {
     // The scene object a reference field (entry `index`, -1 when not an array) points at, or
     // nullptr when unset or dead.
     std::function<GameObject*(Component* self, int index)> resolve;
+    // The handle such a reference holds, printed ("Truck#12:3", "null" when unset).
+    std::function<std::string(Component* self, int index)> handleText;
 };
 
 struct ClassInfo {
@@ -82,6 +84,11 @@ public:
     // Calls an operation by name; false with `error` when the class, operation or argument kind
     // does not fit. Exceptions from the operation are caught and logged like callbacks.
     static bool Call(Component& c, const std::string& op, const OpArg& arg, std::string& error);
+    // The operation Call would run, or nullptr with `error` naming the class and the operation
+    // (bindings look theirs up once, when their scene is built).
+    static const OpInfo* FindOp(const Component& c, const std::string& op, const OpArg& arg, std::string& error);
+    // Runs a looked-up operation, catching and logging what it throws.
+    static void Invoke(Component& c, const OpInfo& op, const OpArg& arg);
     // The class info of a component's own dynamic type, if registered.
     static const ClassInfo* InfoOf(const Component& c);
 };

@@ -176,6 +176,7 @@ template <>
 struct FieldCodec<Ref<GameObject>> {
     static constexpr bool isReference = true;
     static GameObject* Resolve(const Ref<GameObject>& r) { return r.TryGet(); }
+    static std::string Handle(const Ref<GameObject>& r) { return r.ToString(); }
     static std::string ToText(const Ref<GameObject>& r) {
         GameObject* go = Resolve(r);
         return go ? go->name() : "null";
@@ -202,6 +203,7 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T> &&
                                            !std::is_same_v<T, GameObject> &&
                                            detail::HasGameObject<T>::value>> {
     static constexpr bool isReference = true;
+    static std::string Handle(const Ref<T>& r) { return r.ToString(); }
     static GameObject* Resolve(const Ref<T>& r) {
         T* p = r.TryGet();
         return p ? &const_cast<GameObject&>(static_cast<const GameObject&>(p->gameObject()))
@@ -294,6 +296,21 @@ GameObject* ResolveField(const F& v, int index) {
     } else {
         (void)index;
         return FieldCodec<F>::Resolve(v);
+    }
+}
+
+template <class F>
+std::string HandleOfField(const F& v, int index) {
+    if constexpr (!FieldCodec<F>::isReference) {
+        (void)v;
+        (void)index;
+        return "null";
+    } else if constexpr (IsVector<F>::value) {
+        if (index < 0 || static_cast<size_t>(index) >= v.size()) return "null";
+        return FieldCodec<typename F::value_type>::Handle(v[static_cast<size_t>(index)]);
+    } else {
+        (void)index;
+        return FieldCodec<F>::Handle(v);
     }
 }
 
@@ -410,6 +427,9 @@ ClassBuilder<T>& ClassBuilder<T>::Field(const char* name, F T::*member) {
     f.resolve = [member, cls](Component* self, int index) {
         return detail::ResolveField(detail::SelfAs<T>(self, cls).*member, index);
     };
+    f.handleText = [member, cls](Component* self, int index) {
+        return detail::HandleOfField(detail::SelfAs<T>(self, cls).*member, index);
+    };
     info_.fields.push_back(std::move(f));
     return *this;
 }
@@ -438,6 +458,9 @@ ClassBuilder<T>& ClassBuilder<T>::Static(const char* name, F* staticMember) {
     f.length = [staticMember](Component*) { return detail::LengthOf(*staticMember); };
     f.resolve = [staticMember](Component*, int index) {
         return detail::ResolveField(*staticMember, index);
+    };
+    f.handleText = [staticMember](Component*, int index) {
+        return detail::HandleOfField(*staticMember, index);
     };
     info_.fields.push_back(std::move(f));
     return *this;

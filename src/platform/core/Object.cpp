@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace ty {
 
@@ -21,6 +22,17 @@ std::string StripNamespace(const std::string& full) {
     }
     return full.substr(cut);
 }
+
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+void Grow(detail::ObjectTable& t) {
+    if (t.capacity == kNoSlot) throw std::length_error("the object table is full");
+    const uint32_t capacity = t.capacity ? (t.capacity > kNoSlot / 2 ? kNoSlot : t.capacity * 2) : 1024;
+    void* grown = std::realloc(t.slots, sizeof(detail::ObjectSlot) * capacity);
+    if (!grown) throw std::bad_alloc();
+    t.slots = static_cast<detail::ObjectSlot*>(grown);
+    t.capacity = capacity;
+}
 }  // namespace
 
 std::string ReadableTypeName(const std::type_info& t) {
@@ -30,5 +42,44 @@ std::string ReadableTypeName(const std::type_info& t) {
     if (status != 0 || !name) return t.name();
     return StripNamespace(name.get());
 }
+
+// Freed slots are reused last-freed first; their generation went up when they were freed.
+Object::Object() {
+    detail::ObjectTable& t = detail::g_objects;
+    uint32_t i = t.freeHead;
+    if (i != kNoSlot) {
+        t.freeHead = t.slots[i].nextFree;
+    } else {
+        if (t.size == t.capacity) Grow(t);
+        i = t.size++;
+        t.slots[i].generation = 1;
+    }
+    t.slots[i].object = this;
+    t.slots[i].nextFree = kNoSlot;
+    ++t.live;
+    handle_ = ObjectHandle(i, t.slots[i].generation);
+}
+
+Object::~Object() {
+    detail::ObjectTable& t = detail::g_objects;
+    detail::ObjectSlot& s = t.slots[handle_.index()];
+    s.object = nullptr;
+    --t.live;
+    // A slot whose generation would wrap round is retired, so no old handle can match again.
+    if (++s.generation == 0) return;
+    s.nextFree = t.freeHead;
+    t.freeHead = handle_.index();
+}
+
+std::string ObjectHandle::ToString() const {
+    if (generation_ == 0) return "null";
+    return "#" + std::to_string(index_) + ":" + std::to_string(generation_);
+}
+
+namespace detail {
+std::string DescribeHandle(const std::type_info& staticType, const Object* alive, const ObjectHandle& h) {
+    return ReadableTypeName(alive ? typeid(*alive) : staticType) + h.ToString();
+}
+}  // namespace detail
 
 }  // namespace ty

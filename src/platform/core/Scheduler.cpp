@@ -22,7 +22,7 @@ std::string Describe(std::exception_ptr e) {
 }
 
 std::string Label(const detail::RoutineState& st) {
-    std::string cls = st.ownerToken.expired() ? std::string("Component") : st.owner->ClassName();
+    std::string cls = !st.ownerToken.IsAlive() ? std::string("Component") : st.owner->ClassName();
     return cls + "." + (st.name.empty() ? std::string("routine") : st.name);
 }
 }  // namespace
@@ -30,7 +30,7 @@ std::string Label(const detail::RoutineState& st) {
 // --- delayed calls ---
 
 void Scheduler::AddCall(Component& owner, std::string name, std::function<void()> fn, double due) {
-    Timed t{++seq_, Kind::Call, &owner, owner.LifeToken(), std::move(name), std::move(fn), nullptr, {}};
+    Timed t{++seq_, Kind::Call, &owner, owner.handle(), std::move(name), std::move(fn), nullptr, {}};
     scaled_.emplace(due, std::move(t));
 }
 
@@ -44,7 +44,7 @@ void Scheduler::CancelCalls(const Component* owner, const std::string* name) {
 
 bool Scheduler::HasCall(const Component* owner, const std::string& name) const {
     for (auto& [due, t] : scaled_)
-        if (t.kind == Kind::Call && t.owner == owner && !t.ownerToken.expired() && t.name == name) return true;
+        if (t.kind == Kind::Call && t.owner == owner && t.ownerToken.IsAlive() && t.name == name) return true;
     return false;
 }
 
@@ -74,7 +74,7 @@ RoutineHandle Scheduler::Start(Component& owner, Routine routine, std::string na
     if (!h) return {};
     auto st = std::make_shared<detail::RoutineState>();
     st->owner = &owner;
-    st->ownerToken = owner.LifeToken();
+    st->ownerToken = owner.handle();
     st->name = std::move(name);
     st->root = h;
     h.promise().state = st;
@@ -134,7 +134,7 @@ void Scheduler::RunTimed(Timed& t) {
         Resume(t.st, t.h);
         return;
     }
-    if (t.ownerToken.expired() || t.owner->IsDestroyRequested()) return;
+    if (!t.ownerToken.IsAlive() || t.owner->IsDestroyRequested()) return;
     try {
         t.fn();
     } catch (const std::exception& e) {
@@ -215,7 +215,7 @@ void Scheduler::Flush(double now, double realNow, long long frame, int cap) {
 void Scheduler::PurgeDestroyed() {
     auto dead = [](const Timed& t) {
         if (t.kind == Kind::Resume) return t.st->finished;
-        return t.ownerToken.expired() || t.owner->IsDestroyRequested();
+        return !t.ownerToken.IsAlive() || t.owner->IsDestroyRequested();
     };
     for (auto* q : {&scaled_, &realtime_})
         for (auto it = q->begin(); it != q->end();) it = dead(it->second) ? q->erase(it) : std::next(it);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
 namespace ty {
@@ -28,7 +29,7 @@ class Engine;
 namespace detail {
 struct RoutineState {
     Component* owner = nullptr;
-    std::weak_ptr<char> ownerToken;
+    ObjectHandle ownerToken;
     std::string name;
     Routine::Handle root;      // the outermost frame; owns every child frame below it
     bool running = false;      // being resumed right now: its frames may not be freed yet
@@ -71,7 +72,7 @@ private:
         uint64_t seq;
         Kind kind;
         Component* owner;
-        std::weak_ptr<char> ownerToken;
+        ObjectHandle ownerToken;
         std::string name;
         std::function<void()> fn;
         StatePtr st;

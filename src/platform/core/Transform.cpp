@@ -56,7 +56,6 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 }
 
 Transform::Transform(GameObject& owner) : owner_(owner) {
-    ShareLifeToken(owner);
     version_ = ++g_versionCounter;
 }
 

@@ -185,7 +185,7 @@ void PhysicsModule::Forget(Rigidbody& b) {
 }
 
 void PhysicsModule::Defer(const Object& owner, std::function<void()> fn) {
-    deferred_.push_back({owner.LifeToken(), std::move(fn)});
+    deferred_.push_back({owner.handle(), std::move(fn)});
 }
 
 // ---------------------------------------------------------------- joining and leaving
@@ -201,7 +201,7 @@ void PhysicsModule::ApplyPending() {
         auto work = std::move(deferred_);
         deferred_.clear();
         for (auto& d : work)
-            if (!d.owner.expired()) d.fn();
+            if (d.owner.IsAlive()) d.fn();
     }
     // Bodies first, so colliders below a joining body find it.
     while (!pendingBodies_.empty()) {
@@ -588,8 +588,8 @@ void PhysicsModule::CollectPairs() {
         p.idB = idB;
         p.colA = swap ? c1 : c0;
         p.colB = swap ? c0 : c1;
-        p.lifeA = p.colA->LifeToken();
-        p.lifeB = p.colB->LifeToken();
+        p.lifeA = p.colA->handle();
+        p.lifeB = p.colB->handle();
         p.trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         p.seen = true;
         p.fresh = true;
@@ -624,7 +624,7 @@ int Recipients(Collider& c, GameObject* out[2]) {
 }  // namespace
 
 void PhysicsModule::Deliver(const Pair& p, int kind) {
-    if (p.lifeA.expired() || p.lifeB.expired()) return;
+    if (!p.lifeA.IsAlive() || !p.lifeB.IsAlive()) return;
     Collider& a = *p.colA;
     Collider& b = *p.colB;
     GameObject* ra[2];

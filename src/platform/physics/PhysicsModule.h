@@ -107,7 +107,7 @@ private:
         unsigned idA, idB;
         Collider* colA;
         Collider* colB;
-        std::weak_ptr<char> lifeA, lifeB;
+        ObjectHandle lifeA, lifeB;
         bool trigger;
         bool seen;
         bool fresh;
@@ -137,7 +137,7 @@ private:
     std::vector<Rigidbody*> pendingBodies_;
     std::vector<Rigidbody*> rebuildBodies_;
     struct Deferred {
-        std::weak_ptr<char> owner;
+        ObjectHandle owner;
         std::function<void()> fn;
     };
     std::vector<Deferred> deferred_;

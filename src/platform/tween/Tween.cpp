@@ -119,7 +119,7 @@ std::shared_ptr<TweenState> NewState(TweenKind kind, Transform& t, float duratio
     auto s = std::make_shared<TweenState>();
     s->kind = kind;
     s->target = &t;
-    s->life = t.LifeToken();
+    s->life = t.handle();
     s->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
     return s;
 }

@@ -17,7 +17,7 @@ enum class TweenKind { Move, Rotate, Shake };
 struct TweenState {
     TweenKind kind = TweenKind::Move;
     Transform* target = nullptr;
-    std::weak_ptr<char> life;  // the transform's life token
+    ObjectHandle life;  // the transform's handle
     double duration = 0.0;
     double elapsed = 0.0;
     Ease ease = Ease::Linear;
@@ -29,7 +29,7 @@ struct TweenState {
     // Shake: local offsets at evenly spaced waypoints; the last is zero.
     std::vector<glm::vec3> waypoints;
 
-    bool TargetAlive() const { return !life.expired(); }
+    bool TargetAlive() const { return life.IsAlive(); }
     // Puts the value at fraction t (0..1) of the duration on the transform.
     void Apply(float t);
 };

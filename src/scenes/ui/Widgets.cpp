@@ -1,10 +1,10 @@
 #include "scenes/ui/Widgets.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -137,12 +137,13 @@ ty::Button& PushButton(ty::GameObject& parent, const std::string& name, glm::vec
 }
 
 void Bind(ty::Button& button, ty::Component& target, const std::string& op, ty::OpArg arg) {
-    ty::Ref<ty::Component> ref(&target);
-    button.onClick.AddListener([ref, op, arg] {
-        ty::Component* c = ref.TryGet();
-        if (!c) return;
-        std::string error;
-        if (!ty::Inspector::Call(*c, op, arg, error)) ty::Log::Error("button binding " + op + ": " + error);
+    std::string error;
+    const ty::OpInfo* found = ty::Inspector::FindOp(target, op, arg, error);
+    if (!found)
+        throw std::invalid_argument("button '" + button.gameObject().name() + "' bound to '" + op + "': " + error);
+    // A copy: the inspector table may be replaced while the scene lives.
+    button.onClick.AddListener([ref = ty::Ref<ty::Component>(&target), call = *found, arg] {
+        if (ty::Component* c = ref.TryGet()) ty::Inspector::Invoke(*c, call, arg);
     });
 }
 

@@ -84,7 +84,9 @@ ty::Button& PushButton(ty::GameObject& parent, const std::string& name, glm::vec
                        glm::vec2 size, glm::vec4 colour, const std::string& caption, int fontSize = 30,
                        glm::vec4 captionColour = color::kWhite);
 // A click on the button calls `op` on `target` through the inspector table, with an optional
-// argument, as a scene's bindings do; a target gone by then is skipped.
+// argument, as a scene's bindings do; a target gone by then is skipped. The operation is looked
+// up here, while the scene is built: one that does not exist or takes another argument kind
+// throws std::invalid_argument naming the class and the operation, so the scene build fails.
 void Bind(ty::Button& button, ty::Component& target, const std::string& op, ty::OpArg arg = {});
 
 // A centred horizontal slider 0..1 with a track, a fill and a round handle.

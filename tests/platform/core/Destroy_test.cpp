@@ -118,12 +118,13 @@ TEST_F(DestroyTest, DeadHandleUseInUpdateIsLoggedAndLaterComponentsStillRun) {
     GameObject& host = scene().CreateObject("host");
     host.AddComponent<GameManager>("gm", -1).panel = Ref<GameObject>(panel);
     host.AddComponent<Tracer>("after");
+    const std::string handle = Ref<GameObject>(panel).ToString();
     Destroy(panel);
     step();
     Log::ClearCapture();
     Trace().clear();
     step();
-    EXPECT_EQ(Errors(), Strings{"error: GameManager.Update: the object of type GameObject has been destroyed"});
+    EXPECT_EQ(Errors(), Strings{"error: GameManager.Update: the object " + handle + " has been destroyed"});
     EXPECT_EQ(Trace(), (Strings{"gm.FixedUpdate", "after.FixedUpdate", "gm.Update", "after.Update",
                                 "gm.LateUpdate", "after.LateUpdate"}));
 }

@@ -299,11 +299,19 @@ TEST_F(InspectorTest, ReferencesPrintNamesResolveAndFollowTheObject) {
     EXPECT_EQ(F("lives").resolve(probe, 3), nullptr);  // out of range: no crash
     EXPECT_EQ(F("helpers").resolve(probe, 0), helperObject);
 
-    // A destroyed object reads as null once it is freed at the end of the frame.
+    // Scenario errors name the handle a reference holds.
+    const std::string signHandle = ty::Ref<ty::GameObject>(sign).ToString();
+    EXPECT_EQ(F("lives").handleText(probe, 0), signHandle);
+    EXPECT_EQ(F("lives").handleText(probe, 1), "null");
+    EXPECT_EQ(F("helper").handleText(probe, -1), ty::Ref<Helper>(probe->helper).ToString());
+
+    // A destroyed object reads as null once it is freed at the end of the frame; its handle
+    // still names it.
     ty::Destroy(*sign);
     engine->Frame(1.0f / 60.0f);
     EXPECT_EQ(Get("sign"), "null");
     EXPECT_EQ(F("sign").resolve(probe, -1), nullptr);
+    EXPECT_EQ(F("sign").handleText(probe, -1), signHandle);
     EXPECT_EQ(Get("lives"), "[null, null, anchor]");
     probe->gizmo = nullptr;
 }

@@ -1,0 +1,2 @@
+#pragma once
+#include "level_play/GameManager.h"
