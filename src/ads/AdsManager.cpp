@@ -8,8 +8,6 @@
 
 #include "ads/AdKeys.h"
 #include "ads/Downloader.h"
-#include "frontend/MainMenu.h"
-#include "level_play/GameManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
@@ -414,9 +412,9 @@ void AdsManager::ShowRewardedAd() {
 
 void AdsManager::GiveReward() {
     switch (Option) {
-        case 3: MainMenu::instance->Give_reward(1); break;
-        case 2: MainMenu::instance->Give_reward(0); break;
-        case 1: GameManager::Instance->Revive(); break;
+        case 3: giveMenuReward(1); break;
+        case 2: giveMenuReward(0); break;
+        case 1: reviveLevel(); break;
         default: break;
     }
     Option = 0;

@@ -7,6 +7,7 @@
 // The networks call their handlers on their own threads; every handler attached here posts the
 // real work to the main-thread queue, where it runs at the start of a frame (and not at all
 // once this manager is gone).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     std::string FbInterstitialID;
     // The test device of the targeted request (32 hex digits).
     std::string testDeviceId;
+    // What a paid-out video grants, wired by the scenes: the level's revive (`Option` 1) and the
+    // main menu's rewards (`Give_reward` with 0 for 100 coins, 1 for the next level).
+    std::function<void()> reviveLevel;
+    std::function<void(int)> giveMenuReward;
 
     void Awake() override;
 

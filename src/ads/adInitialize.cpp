@@ -10,7 +10,6 @@
 #include "platform/services/ads/PrimaryAds.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/services/RemoteConfig.h"
-#include "remote_config/FireBaseConfig.h"
 
 using ty::PlayerPrefs;
 
@@ -72,8 +71,7 @@ void adInitialize::InitializeIDs() {
     AdsManager::Instance->initAdmobInterstitial(PlayerPrefs::GetString(adkeys::kInterstitial));
     AdsManager::Instance->InitUnityadd(PlayerPrefs::GetString(adkeys::kUnity), Test_ads);
     AdsManager::Instance->CreateAndLoadRewardedAd(PlayerPrefs::GetString(adkeys::kRewarded));
-    if (AdsManager* manager = ty::Engine::Current().FindObjectOfType<AdsManager>())
-        if (FireBaseConfig* config = manager->gameObject().GetComponent<FireBaseConfig>()) config->SetEnabled(true);
+    if (ty::Component* config = remoteConfig.TryGet()) config->SetEnabled(true);
     StartRoutine(wait(), "wait");
 }
 

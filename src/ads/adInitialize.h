@@ -31,6 +31,9 @@ public:
     std::string RectClickURL;
     // The one image URL test mode writes and downloads.
     std::string defaultImageUrl;
+    // The remote-configuration component on the ad manager's object, enabled by the network
+    // start-up (set by the scene).
+    ty::Ref<ty::Component> remoteConfig;
     bool Test_ads = false;
     // Set when activated remote values wait to be copied into the store.
     bool Status = false;

@@ -15,8 +15,26 @@
 #include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
 
+// The coin labels follow every change of the balance while this menu lives.
+// (At creation when the coin service is there already, as it is when it comes from the boot
+// scene; else at the first frame.)
+void MainMenu::Awake() { ListenToBalance(); }
+
+void MainMenu::ListenToBalance() {
+    CashManager* cash = CashManager::Instance.TryGet();
+    if (!cash || balanceListener_ != 0) return;
+    balanceListener_ = cash->onBalanceChanged.AddListener([](int) {
+        if (MainMenu* m = instance.TryGet()) m->DisplayCoinsInTopBar();
+    });
+}
+
+void MainMenu::OnDestroy() {
+    if (CashManager* cash = CashManager::Instance.TryGet()) cash->onBalanceChanged.RemoveListener(balanceListener_);
+}
+
 void MainMenu::Start() {
     instance = this;
+    ListenToBalance();
     DisplayCoinsInTopBar();
     // A level left while paused leaves the clock slowed.
     ty::Time::SetTimeScale(1.0f);

@@ -42,7 +42,9 @@ public:
     std::string publisherUrl;
     std::string privacyPolicyUrl;
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     void ShowRateusPanel();
     void HideRateusPanel();
@@ -76,6 +78,8 @@ public:
 
 private:
     void UnlockNextLevel();
+    void ListenToBalance();
+    int balanceListener_ = 0;  // on the coin service's balance event while this menu lives
     void Click();
     void UseCamera(ty::Camera& drawing, ty::Camera& other);
 };

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/MainMenu.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -19,7 +18,7 @@ int CashManager::CheckCash() { return ty::PlayerPrefs::GetInt(keys::kCoins, 0); 
 namespace {
 
 // The balance is stored as a 32-bit int: a change past its limits stops at the limit.
-void ChangeBalance(long long delta) {
+int ChangeBalance(long long delta) {
     const long long before = ty::PlayerPrefs::GetInt(keys::kCoins);
     const long long wanted = before + delta;
     const long long after = std::clamp<long long>(wanted, INT32_MIN, INT32_MAX);
@@ -29,14 +28,14 @@ void ChangeBalance(long long delta) {
                          std::to_string(after));
     ty::PlayerPrefs::SetInt(keys::kCoins, static_cast<int32_t>(after));
     ty::PlayerPrefs::Save();
-    if (MainMenu::instance) MainMenu::instance->DisplayCoinsInTopBar();
+    return static_cast<int>(after);
 }
 
 }  // namespace
 
-void CashManager::CashDebit(int _amount) { ChangeBalance(-static_cast<long long>(_amount)); }
+void CashManager::CashDebit(int _amount) { onBalanceChanged.Invoke(ChangeBalance(-static_cast<long long>(_amount))); }
 
-void CashManager::CashCredit(int _amount) { ChangeBalance(_amount); }
+void CashManager::CashCredit(int _amount) { onBalanceChanged.Invoke(ChangeBalance(_amount)); }
 
 TY_REFLECT(CashManager) {
     r.Instance(&CashManager::Instance);

@@ -1,8 +1,9 @@
 #pragma once
 // The coin service: every operation goes to the store under "coins" (nothing is cached), saves
-// after each change and refreshes the main menu's coin labels when a menu is alive.
+// after each change and announces the new balance (the main menu's coin labels listen).
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Event.h"
 
 class CashManager : public ty::Component {
 public:
@@ -16,4 +17,7 @@ public:
     int CheckCash();
     void CashDebit(int _amount);
     void CashCredit(int _amount);
+
+    // The balance after each change.
+    ty::Event<int> onBalanceChanged;
 };

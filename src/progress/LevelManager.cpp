@@ -5,7 +5,6 @@
 
 #include "ads/ADCalling.h"
 #include "ads/AdsManager.h"
-#include "frontend/MainMenu.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -52,7 +51,7 @@ void LevelManager::SelectLevel(int index) {
     loadPending = true;
     ty::Log::Info("loading level " + std::to_string(index));
     ty::PlayerPrefs::SetInt(keys::kCurrentLevel, index);
-    MainMenu::instance->loadingPanel->SetActive(true);
+    loadingPanel->SetActive(true);
     ADCalling::Instance->LoadingPanel();
     AdsManager::Instance->LogEvent("USER_is_Loading_Level_" + std::to_string(index));
     StartRoutine(Wait(), "Wait");
@@ -67,7 +66,7 @@ ty::Routine LevelManager::Wait() {
 ty::Routine LevelManager::LoadScene(int a) {
     auto op = ty::SceneManager::LoadSceneAsync(a);
     while (!op->isDone()) {
-        MainMenu::instance->loadingSlider->SetValue(std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));
+        loadingSlider->SetValue(std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));
         co_await ty::NextFrame();
     }
 }
@@ -77,5 +76,7 @@ TY_REFLECT(LevelManager) {
     r.Op("UpdateLeveLocks", &LevelManager::UpdateLeveLocks);
     r.Op("SelectLevel", &LevelManager::SelectLevel);
     r.Field("LevelButtons", &LevelManager::LevelButtons);
+    r.Field("loadingPanel", &LevelManager::loadingPanel);
+    r.Field("loadingSlider", &LevelManager::loadingSlider);
     r.Field("loadPending", &LevelManager::loadPending);
 }

@@ -8,6 +8,8 @@
 
 namespace ty {
 class Button;
+class GameObject;
+class Slider;
 template <class T>
 class ClassBuilder;
 }
@@ -18,6 +20,9 @@ public:
 
     // Button i selects level i; its first child is what the lock rule hides.
     std::vector<ty::Ref<ty::Button>> LevelButtons;
+    // The main menu's loading screen, lent to level selection.
+    ty::Ref<ty::GameObject> loadingPanel;
+    ty::Ref<ty::Slider> loadingSlider;
 
     void Start() override;
 

@@ -3,6 +3,8 @@
 #include "ads/ADCalling.h"
 #include "ads/AdsManager.h"
 #include "ads/adInitialize.h"
+#include "frontend/MainMenu.h"
+#include "level_play/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -42,6 +44,9 @@ void BuildAdServices(ty::Scene& scene) {
     manager.FbRectID = config.FbRectID;
     manager.FbInterstitialID = config.FbInterstitialID;
     manager.testDeviceId = config.testDeviceId;
+    // Rewards reach the screen that asked for them through its single instance.
+    manager.reviveLevel = [] { GameManager::Instance->Revive(); };
+    manager.giveMenuReward = [](int reward) { MainMenu::instance->Give_reward(reward); };
     go.AddComponent<ADCalling>();
     go.AddComponent<ty::ads::SocialBanner>();
     go.AddComponent<ty::ads::SocialRect>();
@@ -72,6 +77,7 @@ void BuildAdServices(ty::Scene& scene) {
     store.RectClickURL = config.RectClickURL;
     store.defaultImageUrl = config.defaultImageUrl;
     store.Test_ads = ty::Settings::GetBool("test_ads");
+    store.remoteConfig = ty::Ref<ty::Component>(&remote);
 
     ty::DontDestroyOnLoad(go);
     go.SetActive(true);

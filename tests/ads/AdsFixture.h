@@ -65,8 +65,10 @@ protected:
             go.AddComponent<ty::ads::SocialBanner>();
             go.AddComponent<ty::ads::SocialRect>();
             go.AddComponent<ty::ads::SocialInterstitial>();
-            go.AddComponent<FireBaseConfig>().SetEnabled(false);
+            auto& remote = go.AddComponent<FireBaseConfig>();
+            remote.SetEnabled(false);
             auto& init = go.AddComponent<adInitialize>();
+            init.remoteConfig = ty::Ref<ty::Component>(&remote);
             init.AppID = "ca-app-pub-1234567890123456~1111111111";
             init.BannerId = "ca-app-pub-1234567890123456/2222222222";
             init.AdmobRect = "ca-app-pub-1234567890123456/3333333333";

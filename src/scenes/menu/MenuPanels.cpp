@@ -453,6 +453,9 @@ void BuildLoading(ty::GameObject& canvas, const MenuComponents& c) {
     // A progress bar has no knob.
     bar.handleRect->gameObject().SetActive(false);
     menu.loadingSlider = &bar;
+    // The menu lends its loading screen to level selection.
+    c.levels->loadingPanel = &panel;
+    c.levels->loadingSlider = &bar;
 }
 
 void BuildMessage(ty::GameObject& canvas, const MenuComponents& c) {
