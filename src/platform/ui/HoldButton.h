@@ -4,7 +4,7 @@
 // SetPressed(true) stays until code clears it or a finger on the control is lifted.
 #include "platform/ui/Event.h"
 #include "platform/ui/Selectable.h"
-#include "platform/vehicle/IPressable.h"
+#include "platform/ui/IPressable.h"
 
 namespace ty {
 

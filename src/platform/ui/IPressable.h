@@ -1,6 +1,7 @@
 #pragma once
 // Something with a pressed state that a player holds and code can set and clear: the on-screen
-// gas and brake pedals and steering buttons (the UI's hold button implements it).
+// gas and brake pedals and steering buttons (the hold button implements it; the vehicle kit reads
+// it).
 namespace ty {
 
 class IPressable {
