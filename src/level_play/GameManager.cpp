@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/ADCalling.h"
+#include "platform/ui/LoadingBar.h"
 #include "ads/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -214,12 +215,7 @@ void GameManager::Next() {
 ty::Routine GameManager::LoadScene(int a) {
     ChangeCanvasType(0);
     loadingPanel->SetActive(true);
-    std::shared_ptr<ty::AsyncOperation> op = ty::SceneManager::LoadSceneAsync(a);
-    while (!op->isDone()) {
-        // The load reports at most 0.9 until the scene activates: the bar is full there.
-        loading_slider->SetValue(std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));
-        co_await ty::NextFrame();
-    }
+    co_await ty::LoadSceneShowingProgress(a, loading_slider);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LoadingBar.h"
 #include "platform/ui/Slider.h"
 #include "progress/PrefKeys.h"
 
@@ -63,13 +64,7 @@ ty::Routine LevelManager::Wait() {
     ADCalling::Instance->MenuBack();
 }
 
-ty::Routine LevelManager::LoadScene(int a) {
-    auto op = ty::SceneManager::LoadSceneAsync(a);
-    while (!op->isDone()) {
-        loadingSlider->SetValue(std::clamp(op->progress() / 0.9f, 0.0f, 1.0f));
-        co_await ty::NextFrame();
-    }
-}
+ty::Routine LevelManager::LoadScene(int a) { co_await ty::LoadSceneShowingProgress(a, loadingSlider); }
 
 TY_REFLECT(LevelManager) {
     r.Instance(&LevelManager::instance);
