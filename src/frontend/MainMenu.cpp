@@ -38,7 +38,7 @@ void MainMenu::Start() {
     DisplayCoinsInTopBar();
     // A level left while paused leaves the clock slowed.
     ty::Time::SetTimeScale(1.0f);
-    ChangeControles(ty::PlayerPrefs::GetInt(keys::kControl));
+    ChangeControles(keys::Read(keys::kControl));
 }
 
 void MainMenu::Click() { SoundManager::Instance->OnButtonClickSound(); }
@@ -148,7 +148,7 @@ void MainMenu::ChangeControles(int n) {
     for (size_t i = 0; i < SelectedImagebg.size(); ++i) {
         const bool chosen = static_cast<int>(i) == n;
         SelectedImagebg[i]->SetActive(chosen);
-        if (chosen) ty::PlayerPrefs::SetInt(keys::kControl, n);
+        if (chosen) keys::Write(keys::kControl, n);
     }
 }
 
@@ -198,7 +198,7 @@ void MainMenu::Give_reward(int i) {
 }
 
 void MainMenu::UnlockNextLevel() {
-    ty::PlayerPrefs::SetInt(keys::kUnlockedLevels, ty::PlayerPrefs::GetInt(keys::kUnlockedLevels, 0) + 1);
+    keys::Write(keys::kUnlockedLevels, keys::Read(keys::kUnlockedLevels) + 1);
     ty::PlayerPrefs::Save();
     LevelManager::instance->UpdateLeveLocks();
 }

@@ -12,44 +12,44 @@ using ty::PlayerPrefs;
 void SoundManager::Start() {
     Instance = this;
 
-    const bool vibrationOn = PlayerPrefs::GetInt(keys::kVibration) != 0;
+    const bool vibrationOn = keys::Read(keys::kVibration) != 0;
     VibrationON->SetActive(vibrationOn);
     VibrationOFF->SetActive(!vibrationOn);
 
     // The sliders notify their handlers when the stored value moves them, so a stored effects
     // volume of 0 pauses the output again on the next start.
-    if (PlayerPrefs::HasKey(keys::kMusic)) music->SetValue(PlayerPrefs::GetFloat(keys::kMusic));
-    else PlayerPrefs::SetFloat(keys::kMusic, 1.0f);
-    if (PlayerPrefs::HasKey(keys::kSound)) sound->SetValue(PlayerPrefs::GetFloat(keys::kSound));
-    else PlayerPrefs::SetFloat(keys::kSound, 1.0f);
+    if (PlayerPrefs::HasKey(keys::kMusic)) music->SetValue(keys::Read(keys::kMusic));
+    else keys::Write(keys::kMusic, 1.0f);
+    if (PlayerPrefs::HasKey(keys::kSound)) sound->SetValue(keys::Read(keys::kSound));
+    else keys::Write(keys::kSound, 1.0f);
 
-    BG_music->SetVolume(PlayerPrefs::GetFloat(keys::kMusic));
-    AS_button_click->SetVolume(PlayerPrefs::GetFloat(keys::kSound));
+    BG_music->SetVolume(keys::Read(keys::kMusic));
+    AS_button_click->SetVolume(keys::Read(keys::kSound));
 }
 
 void SoundManager::Music_sliderchange() {
-    PlayerPrefs::SetFloat(keys::kMusic, music->value());
-    BG_music->SetVolume(PlayerPrefs::GetFloat(keys::kMusic));
+    keys::Write(keys::kMusic, music->value());
+    BG_music->SetVolume(keys::Read(keys::kMusic));
 }
 
 void SoundManager::Sound_sliderchange() {
-    PlayerPrefs::SetFloat(keys::kSound, sound->value());
-    AS_button_click->SetVolume(PlayerPrefs::GetFloat(keys::kSound));
-    ty::AudioListener::pause = PlayerPrefs::GetFloat(keys::kSound) <= 0.0f;
+    keys::Write(keys::kSound, sound->value());
+    AS_button_click->SetVolume(keys::Read(keys::kSound));
+    ty::AudioListener::pause = keys::Read(keys::kSound) <= 0.0f;
 }
 
 void SoundManager::VibrationOFF_btn() {
     OnButtonClickSound();
     VibrationON->SetActive(false);
     VibrationOFF->SetActive(true);
-    PlayerPrefs::SetInt(keys::kVibration, 0);
+    keys::Write(keys::kVibration, 0);
 }
 
 void SoundManager::VibrationON_btn() {
     OnButtonClickSound();
     VibrationON->SetActive(true);
     VibrationOFF->SetActive(false);
-    PlayerPrefs::SetInt(keys::kVibration, 1);
+    keys::Write(keys::kVibration, 1);
 }
 
 void SoundManager::OnButtonClickSound() { AS_button_click->PlayOneShot(AC_button_click); }

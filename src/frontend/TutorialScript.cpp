@@ -12,11 +12,11 @@ constexpr int kGasButtonPlace = 9;
 
 void TutorialScript::Awake() {
     instance = this;
-    ty::PlayerPrefs::SetInt(keys::kOnceActivated, 0);
+    keys::Write(keys::kOnceActivated, 0);
 }
 
 void TutorialScript::Start() {
-    if (ty::PlayerPrefs::GetInt(keys::kCurrentLevel, 0) != 0 || count != 0) return;
+    if (keys::Read(keys::kCurrentLevel) != 0 || count != 0) return;
     ActiveButton(*startButton);
     count = 1;
 }

@@ -87,14 +87,14 @@ std::string& GarageManager::CaptionLabel() const {
 }
 
 void GarageManager::updateLocks() {
-    ty::PlayerPrefs::SetString(keys::TruckKey(0), keys::kTruckUnlocked);
-    const std::string owned = ty::PlayerPrefs::GetString(keys::TruckKey(selectedTruck));
+    keys::Write(keys::TruckKey(0), keys::kTruckUnlocked);
+    const std::string owned = keys::Read(keys::TruckKey(selectedTruck));
     std::string caption;
     if (owned == keys::kTruckUnlocked) {
         // An index outside the catalogue has no price to zero (the view shows nothing for it).
         if (selectedTruck >= 0 && selectedTruck < static_cast<int>(truckSpecs.size()))
             truckSpecs[static_cast<size_t>(selectedTruck)].price = 0;
-        caption = ty::PlayerPrefs::GetInt(SELECT_TRUCK) == selectedTruck ? selected : select;
+        caption = keys::Read(keys::kSelectedTruck) == selectedTruck ? selected : select;
     } else {
         caption = buy;
     }
@@ -108,7 +108,7 @@ void GarageManager::Equiped() {
         ADCalling::Instance->MapPanel();
     } else if (caption == select) {
         ty::Log::Info("selected");
-        ty::PlayerPrefs::SetInt(SELECT_TRUCK, selectedTruck);
+        keys::Write(keys::kSelectedTruck, selectedTruck);
         MainMenu::instance->ShowModeSelection();
         updateLocks();
     } else if (caption == buy) {
@@ -124,7 +124,7 @@ void GarageManager::TryToBuy() {
         return;
     }
     CashManager::Instance->CashDebit(truckPrice);
-    ty::PlayerPrefs::SetString(keys::TruckKey(selectedTruck), keys::kTruckUnlocked);
+    keys::Write(keys::TruckKey(selectedTruck), keys::kTruckUnlocked);
     // The debit above is already on disk; the ownership must follow it there, or a crash
     // keeps the price taken and the truck lost.
     ty::PlayerPrefs::Save();

@@ -4,6 +4,7 @@
 
 #include "ads/ADCalling.h"
 #include "platform/ui/LoadingBar.h"
+#include "ads/AdKeys.h"
 #include "ads/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -48,8 +49,8 @@ int CheckedIndex(int value, size_t count, const char* key) {
 void GameManager::Awake() {
     Instance = this;
     if (!IstestLevels)
-        currentTruckIndex = CheckedIndex(PlayerPrefs::GetInt(keys::kSelectedTruck), allTrucks.size(),
-                                         keys::kSelectedTruck);
+        currentTruckIndex = CheckedIndex(keys::Read(keys::kSelectedTruck), allTrucks.size(),
+                                         keys::kSelectedTruck.name);
     timesFailed = 0;
 }
 
@@ -57,7 +58,7 @@ void GameManager::Start() {
     GameStartSettings();
     ChangeCanvasType(0);
     ADCalling::Instance->DestroyMenuAd();
-    AdsManager::Instance->InitAdmobRect1(PlayerPrefs::GetString(keys::kAdmobRect1));
+    AdsManager::Instance->InitAdmobRect1(PlayerPrefs::GetString(adkeys::kRect1));
 }
 
 // The reverse view follows the selector every frame, paused or not.
@@ -67,10 +68,10 @@ void GameManager::Update() { OnGearSliderValueChange(); }
 // Level start
 
 void GameManager::GameStartSettings() {
-    ChangeControles(PlayerPrefs::GetInt(keys::kControl, 0));
-    if (IstestLevels) PlayerPrefs::SetInt(keys::kCurrentLevel, currentLevelNumber);
-    currentLevelNumber = CheckedIndex(PlayerPrefs::GetInt(keys::kCurrentLevel, 0), AllLevels.size(),
-                                      keys::kCurrentLevel);
+    ChangeControles(keys::Read(keys::kControl));
+    if (IstestLevels) keys::Write(keys::kCurrentLevel, currentLevelNumber);
+    currentLevelNumber = CheckedIndex(keys::Read(keys::kCurrentLevel), AllLevels.size(),
+                                      keys::kCurrentLevel.name);
     levelNumber->text = std::to_string(currentLevelNumber + 1);
     currentCamIndex = 0;
 
@@ -117,8 +118,8 @@ void GameManager::LevelComplete() {
     winParticleEffect->SetActive(true);
     levelCompleteCam->SetEnabled(true);
 
-    int unlocked = PlayerPrefs::GetInt(keys::kUnlockedLevels, 0);
-    if (currentLevelNumber >= unlocked) PlayerPrefs::SetInt(keys::kUnlockedLevels, currentLevelNumber + 1);
+    int unlocked = keys::Read(keys::kUnlockedLevels);
+    if (currentLevelNumber >= unlocked) keys::Write(keys::kUnlockedLevels, currentLevelNumber + 1);
 
     TY_INVOKE(lvlComplete, 5.0f);
     TY_INVOKE(HideGamaplayPanel, 1.0f);
@@ -142,7 +143,7 @@ void GameManager::lvlComplete() {
 void GameManager::LevelFail() {
     AppLyBrake(true);
     levelFailPanel->SetActive(true);
-    if (PlayerPrefs::GetInt(keys::kVibration, 0) == 1) ty::Haptics::PlayFailurePattern();
+    if (keys::Read(keys::kVibration) == 1) ty::Haptics::PlayFailurePattern();
     ty::Time::SetTimeScale(kPausedTimeScale);
     ADCalling::Instance->GameFailPanel();
     AdsManager::Instance->LogEvent("USER_HAS_FAIL_LEVEL_" + std::to_string(currentLevelNumber));
@@ -203,10 +204,10 @@ void GameManager::Next() {
         Home();
         return;
     }
-    int unlocked = PlayerPrefs::GetInt(keys::kUnlockedLevels, 0);
+    int unlocked = keys::Read(keys::kUnlockedLevels);
     if (currentLevelNumber <= unlocked) {
         currentLevelNumber += 1;
-        PlayerPrefs::SetInt(keys::kCurrentLevel, currentLevelNumber);
+        keys::Write(keys::kCurrentLevel, currentLevelNumber);
     }
     ADCalling::Instance->Home();
     StartRoutine(LoadScene(ty::SceneManager::GetActiveScene().buildIndex()), "LoadScene");
@@ -238,13 +239,13 @@ ty::Routine GameManager::HideMessageBox() {
 void GameManager::ChangeControles(int n) {
     for (size_t i = 0; i < SelectedImagebg.size(); ++i) {
         if (static_cast<int>(i) == n) {
-            PlayerPrefs::SetInt(keys::kControl, n);
+            keys::Write(keys::kControl, n);
             SelectedImagebg[i]->SetActive(true);
         } else {
             SelectedImagebg[i]->SetActive(false);
         }
     }
-    if (mobileControls) mobileControls->SetControlScheme(PlayerPrefs::GetInt(keys::kControl));
+    if (mobileControls) mobileControls->SetControlScheme(keys::Read(keys::kControl));
 }
 
 void GameManager::SetHandleSprite(const std::shared_ptr<ty::Sprite>& sprite) {

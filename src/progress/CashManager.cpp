@@ -13,20 +13,20 @@ void CashManager::Awake() { Instance = this; }
 
 void CashManager::Start() { Instance = this; }
 
-int CashManager::CheckCash() { return ty::PlayerPrefs::GetInt(keys::kCoins, 0); }
+int CashManager::CheckCash() { return keys::Read(keys::kCoins); }
 
 namespace {
 
 // The balance is stored as a 32-bit int: a change past its limits stops at the limit.
 int ChangeBalance(long long delta) {
-    const long long before = ty::PlayerPrefs::GetInt(keys::kCoins);
+    const long long before = keys::Read(keys::kCoins);
     const long long wanted = before + delta;
     const long long after = std::clamp<long long>(wanted, INT32_MIN, INT32_MAX);
     if (after != wanted)
         ty::Log::Warning("coins: " + std::to_string(before) + (delta < 0 ? " - " : " + ") +
                          std::to_string(delta < 0 ? -delta : delta) + " is past the limit; the balance stays at " +
                          std::to_string(after));
-    ty::PlayerPrefs::SetInt(keys::kCoins, static_cast<int32_t>(after));
+    keys::Write(keys::kCoins, static_cast<int32_t>(after));
     ty::PlayerPrefs::Save();
     return static_cast<int>(after);
 }

@@ -24,10 +24,10 @@ void LevelManager::UpdateLeveLocks() { ApplyLockRule(true); }
 // Locked buttons lose their first child. A level opened while the screen is up (the rewarded
 // unlock) gets it back at once, so an open button never keeps the locked look.
 void LevelManager::ApplyLockRule(bool reshowOpened) {
-    int unlocked = ty::PlayerPrefs::GetInt(keys::kUnlockedLevels, 0);
+    int unlocked = keys::Read(keys::kUnlockedLevels);
     // A negative count would lock level 1 too: the first level is always open.
     if (unlocked < 0) {
-        ty::Log::Warning(std::string("stored \"") + keys::kUnlockedLevels + "\" " + std::to_string(unlocked) +
+        ty::Log::Warning(std::string("stored \"") + keys::kUnlockedLevels.name + "\" " + std::to_string(unlocked) +
                          " is below 0; using 0");
         unlocked = 0;
     }
@@ -51,7 +51,7 @@ void LevelManager::SelectLevel(int index) {
     }
     loadPending = true;
     ty::Log::Info("loading level " + std::to_string(index));
-    ty::PlayerPrefs::SetInt(keys::kCurrentLevel, index);
+    keys::Write(keys::kCurrentLevel, index);
     loadingPanel->SetActive(true);
     ADCalling::Instance->LoadingPanel();
     AdsManager::Instance->LogEvent("USER_is_Loading_Level_" + std::to_string(index));

@@ -8,7 +8,7 @@
 namespace scenes {
 
 void EnterLevelDirectly(int level) {
-    ty::PlayerPrefs::SetInt(keys::kCurrentLevel, level);
+    keys::Write(keys::kCurrentLevel, level);
     ty::SceneManager::LoadSceneAsync(kLevelSceneIndex);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LevelFixture.h"
+#include "ads/AdKeys.h"
 #include "progress/PrefKeys.h"
 
 namespace tytest {
@@ -17,7 +18,7 @@ class GameManagerTest : public LevelFixture {};
 TEST_F(GameManagerTest, LevelStartShowsStoredLevelAndTruckAtItsStartPose) {
     PlayerPrefs::SetInt(keys::kCurrentLevel, 2);
     PlayerPrefs::SetInt(keys::kSelectedTruck, 1);
-    PlayerPrefs::SetString(keys::kAdmobRect1, "rect-unit-7");
+    PlayerPrefs::SetString(adkeys::kRect1, "rect-unit-7");
     ty::SceneManager::LoadScene(2);
     Step(2);
     EXPECT_EQ(gm().currentLevelNumber, 2);

@@ -43,9 +43,9 @@ void CompleteSummary::Update() {
     for (int i = 0; i < 3; ++i)
         if (ty::Text* s = stars[static_cast<size_t>(i)].TryGet())
             s->color = i < won ? scenes::ui::color::kAccent : glm::vec4(1.0f, 1.0f, 1.0f, 0.18f);
-    const std::string key = keys::StarsKey(gm->currentLevelNumber);
-    if (won > ty::PlayerPrefs::GetInt(key)) {
-        ty::PlayerPrefs::SetInt(key, won);
+    const auto key = keys::StarsKey(gm->currentLevelNumber);
+    if (won > keys::Read(key)) {
+        keys::Write(key, won);
         ty::PlayerPrefs::Save();
     }
 }

@@ -36,9 +36,9 @@ void FirstTimeHints::Start() {
 }
 
 bool FirstTimeHints::Show(const std::string& name, const std::string& words) {
-    const std::string key = keys::HintKey(name);
-    if (ty::PlayerPrefs::GetInt(key) == 1) return false;
-    ty::PlayerPrefs::SetInt(key, 1);
+    const auto key = keys::HintKey(name);
+    if (keys::Read(key) == 1) return false;
+    keys::Write(key, 1);
     ty::PlayerPrefs::Save();
     if (ty::Text* t = text.TryGet()) t->text = words;
     shownFor_ = 0.0f;
@@ -55,7 +55,7 @@ void FirstTimeHints::Update() {
         return;
     }
     GameManager* gm = GameManager::Instance.TryGet();
-    if (!gm || ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) == 0) return;
+    if (!gm || keys::Read(keys::kHintsOn) == 0) return;
     if (GameManager::IsLevelComplete || GameManager::IsLevelFail || gm->pausePanel->activeSelf()) return;
     TutorialScript* tutorial = TutorialScript::instance.TryGet();
     if (tutorial && tutorial->StartButtonTutorialBG && tutorial->StartButtonTutorialBG->activeInHierarchy()) return;

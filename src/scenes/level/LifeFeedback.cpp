@@ -25,7 +25,7 @@ void LifeFeedback::Update() {
             if (static_cast<size_t>(k) < popAge_.size()) popAge_[static_cast<size_t>(k)] = 0.0f;
         flashAge_ = 0.0f;
         if (ty::AudioSource* s = sound.TryGet())
-            s->PlayOneShot(ty::AudioLibrary::Get("hit"), ty::PlayerPrefs::GetFloat(keys::kSound, 1.0f));
+            s->PlayOneShot(ty::AudioLibrary::Get("hit"), keys::Read(keys::kSound));
     }
     seen_ = lost;  // a revive gives the lives back without a show
 

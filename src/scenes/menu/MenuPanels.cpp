@@ -277,7 +277,7 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
         Label(face, "Number", std::to_string(i + 1), glm::vec2(0.0f, tile * 0.06f), glm::vec2(tile, tile * 0.5f),
               static_cast<int>(tile * 0.42f), color::kInk, true);
         // The best stars won here, or the caption while there are none.
-        const int stars = ty::PlayerPrefs::GetInt(keys::StarsKey(i));
+        const int stars = keys::Read(keys::StarsKey(i));
         if (stars > 0) {
             std::string text;
             for (int s = 0; s < 3; ++s) text += s < stars ? "\u2605" : "\u2606";
@@ -361,13 +361,13 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     auto showHints = [ref = ty::Ref<ty::Button>(hints)] {
         ty::Button* b = ref.TryGet();
         if (!b) return;
-        const bool on = ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) != 0;
+        const bool on = keys::Read(keys::kHintsOn) != 0;
         b->transform().GetChild(0)->gameObject().GetComponent<ty::Text>()->text = on ? "ON" : "OFF";
         b->gameObject().GetComponent<ty::Image>()->color = on ? color::kGreen : color::kSlate;
     };
     showHints();
     hints.onClick.AddListener([showHints] {
-        ty::PlayerPrefs::SetInt(keys::kHintsOn, ty::PlayerPrefs::GetInt(keys::kHintsOn, 1) != 0 ? 0 : 1);
+        keys::Write(keys::kHintsOn, keys::Read(keys::kHintsOn) != 0 ? 0 : 1);
         showHints();
     });
 
