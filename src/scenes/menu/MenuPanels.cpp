@@ -1,5 +1,7 @@
 #include "scenes/menu/MenuPanels.h"
 
+#include <initializer_list>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -79,6 +81,25 @@ ty::Text& Body(ty::GameObject& card, const std::string& name, const std::string&
                glm::vec2 size, int fontSize = 26) {
     ty::Text& t = Label(card, name, text, at, size, fontSize, color::kInk);
     return t;
+}
+
+// One answer of a dialog: a button on its card bound to an operation.
+struct Answer {
+    const char* name;
+    const char* caption;
+    float x, width;
+    glm::vec4 colour, textColour;
+    int fontSize;
+    ty::Component* target;
+    const char* op;
+};
+
+// A dialog's row of answers at height `y` of its card.
+void Answers(ty::GameObject& card, float y, float height, std::initializer_list<Answer> answers) {
+    for (const Answer& a : answers)
+        Bind(MakeButton(card, a.name, a.caption, glm::vec2(a.x, y), glm::vec2(a.width, height), a.colour, a.textColour,
+                        a.fontSize),
+             *a.target, a.op);
 }
 
 // --- main panel ---
@@ -395,12 +416,9 @@ void BuildRating(ty::GameObject& canvas, const MenuComponents& c) {
         rate.stars.emplace_back(&star.gameObject());
         Bind(star, rate, "Starsclick", i);
     }
-    Bind(MakeButton(card, "NotNowButton", "NOT NOW", glm::vec2(-135.0f, -130.0f), glm::vec2(230.0f, 80.0f),
-                    color::kSlate, color::kWhite, 30),
-         rate, "RateNO");
-    Bind(MakeButton(card, "RateNowButton", "RATE NOW", glm::vec2(135.0f, -130.0f), glm::vec2(230.0f, 80.0f),
-                    color::kAmber, color::kInk, 30),
-         rate, "RateNow");
+    Answers(card, -130.0f, 80.0f,
+            {{"NotNowButton", "NOT NOW", -135.0f, 230.0f, color::kSlate, color::kWhite, 30, &rate, "RateNO"},
+             {"RateNowButton", "RATE NOW", 135.0f, 230.0f, color::kAmber, color::kInk, 30, &rate, "RateNow"}});
 }
 
 void BuildPrivacy(ty::GameObject& canvas, const MenuComponents& c) {
@@ -416,12 +434,11 @@ void BuildPrivacy(ty::GameObject& canvas, const MenuComponents& c) {
                           "Read the full policy to learn more.",
                           glm::vec2(0.0f, 35.0f), glm::vec2(680.0f, 220.0f), 26);
     body.alignment = ty::TextAnchor::MiddleCenter;
-    Bind(MakeButton(card, "PrivacyReadButton", "READ FULL POLICY", glm::vec2(-165.0f, -165.0f), glm::vec2(320.0f, 80.0f),
-                    color::kTeal, color::kWhite, 28),
-         menu, "PrivacyPolicy");
-    Bind(MakeButton(card, "PrivacyOkButton", "GOT IT", glm::vec2(185.0f, -165.0f), glm::vec2(260.0f, 80.0f),
-                    color::kAmber, color::kInk, 30),
-         menu, "HidePrivacyPolicyPanel");
+    Answers(card, -165.0f, 80.0f,
+            {{"PrivacyReadButton", "READ FULL POLICY", -165.0f, 320.0f, color::kTeal, color::kWhite, 28, &menu,
+              "PrivacyPolicy"},
+             {"PrivacyOkButton", "GOT IT", 185.0f, 260.0f, color::kAmber, color::kInk, 30, &menu,
+              "HidePrivacyPolicyPanel"}});
 }
 
 void BuildQuit(ty::GameObject& canvas, const MenuComponents& c) {
@@ -430,12 +447,9 @@ void BuildQuit(ty::GameObject& canvas, const MenuComponents& c) {
     menu.QuitePanel = &dialog;
     ty::GameObject& card = CardOf(dialog);
     Body(card, "Question", "Leaving already? Your progress is saved.", glm::vec2(0.0f, 45.0f), glm::vec2(500.0f, 80.0f), 28);
-    Bind(MakeButton(card, "NoButton", "NO", glm::vec2(-120.0f, -95.0f), glm::vec2(210.0f, 84.0f), color::kGreen,
-                    color::kWhite, 34),
-         menu, "No");
-    Bind(MakeButton(card, "YesButton", "YES", glm::vec2(120.0f, -95.0f), glm::vec2(210.0f, 84.0f), color::kRed,
-                    color::kWhite, 34),
-         menu, "Yes");
+    Answers(card, -95.0f, 84.0f,
+            {{"NoButton", "NO", -120.0f, 210.0f, color::kGreen, color::kWhite, 34, &menu, "No"},
+             {"YesButton", "YES", 120.0f, 210.0f, color::kRed, color::kWhite, 34, &menu, "Yes"}});
 }
 
 void BuildLoading(ty::GameObject& canvas, const MenuComponents& c) {
