@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/render/FrameStats.h"
 #include "scenes/content/LevelFile.h"
 
 namespace app {
@@ -122,6 +123,12 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
 int RunProgram(int argc, char** argv) {
     ProgramOptions o;
     if (int rc = ParseCommandLine(argc, argv, o); rc >= 0) return rc;
+    // --frame-stats: the figures come last, whichever way the run ends.
+    struct FrameStatsAtEnd {
+        bool on;
+        ~FrameStatsAtEnd() { if (on) std::cout << ty::FrameStats::Report() << std::endl; }
+    } frameStatsAtEnd{o.frameStats};
+    if (o.frameStats) ty::FrameStats::Enable();
 
     std::string error;
     std::string settingsFile = (std::filesystem::path(FindAssetsDir()) / "settings.json").string();

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameStats.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,6 +19,7 @@
 namespace ty {
 
 RenderModule::RenderModule(Window* window) : window_(window) {
+    FrameStats::BeginRun();
     if (!window_ || !window_->isOpen()) {
         window_ = nullptr;
         return;
@@ -31,6 +33,8 @@ RenderModule::RenderModule(Window* window) : window_(window) {
 }
 
 RenderModule::~RenderModule() = default;
+
+void RenderModule::PollInput() { FrameStats::MarkFrameStart(); }
 
 void RenderModule::RequestScreenshot(std::string path,
                                      std::function<void(bool, const std::string&)> done) {
@@ -84,6 +88,7 @@ void RenderModule::Draw() {
     ++stats_.framesDrawn;
     if (keepLastFrame || !screenshotPath_.empty()) Capture();
     if (swapBuffers) window_->SwapBuffers();
+    FrameStats::MarkPresented();
 }
 
 void RenderModule::Capture() {

@@ -30,6 +30,8 @@ public:
     explicit RenderModule(Window* window);
     ~RenderModule() override;
     const char* ModuleName() const override { return "render"; }
+    // Marks the start of every frame for the frame statistics (headless runs too).
+    void PollInput() override;
     void Draw() override;
 
     bool headless() const { return window_ == nullptr; }
