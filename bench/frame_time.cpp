@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_frame_time: the autopilot did not engage on level %d\n", level);
             rc = 1;
         } else {
-            for (int f = 0; f < warmup; ++f) runtime.Frame(app::ScenarioRunner::kFrameStep);
+            for (int f = 0; f < warmup && !runtime.quitRequested(); ++f) runtime.Frame(app::ScenarioRunner::kFrameStep);
             ty::FrameStats::Clear();
-            for (int f = 0; f < frames; ++f) runtime.Frame(app::ScenarioRunner::kFrameStep);
+            for (int f = 0; f < frames && !runtime.quitRequested(); ++f) runtime.Frame(app::ScenarioRunner::kFrameStep);
             std::printf("level %d: %s\n", level, ty::FrameStats::Report().c_str());
         }
         runtime.Shutdown();

@@ -12,6 +12,9 @@ struct Summary {
     double medianMs = 0;
     double p95Ms = 0;
     double maxMs = 0;
+    // CPU time of every thread (the game's and software GL's) per frame: steadier than the wall
+    // clock on a busy machine.
+    double cpuMsPerFrame = 0;
     double firstFrameMs = -1;  // program start to the first presented frame; -1: none drawn
     double peakRssMiB = 0;
 };
@@ -28,7 +31,8 @@ void MarkFrameStart();
 void MarkPresented();
 
 Summary Summarize();
-// "frame-stats: N frames, median X ms, p95 Y ms, max Z ms, first frame F ms, peak RSS R MiB"
+// "frame-stats: N frames, median X ms, p95 Y ms, max Z ms, cpu C ms/frame, first frame F ms,
+// peak RSS R MiB"
 std::string Report();
 
 }  // namespace ty::FrameStats

@@ -26,6 +26,9 @@ namespace {
 
 // --- shaders ---
 
+// The lit program comes in variants (see LitVariant): llvmpipe runs both sides of a branch
+// for every pixel, so what a surface does not need is compiled out, not skipped. Matte
+// surfaces are lit per vertex (low-poly faces look the same); highlights stay per pixel.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -37,88 +40,118 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uUvST;
 uniform float uNormalBias;
+uniform vec3 uLightDir;      // direction the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uSkyTint;
+uniform vec3 uGroundTint;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if SPEC
+out vec3 vNormal;
+#elif !UNLIT
+out vec3 vAmbient;
+out vec3 vDirect;
+#endif
+#if RECEIVE
 out vec4 vLight;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = normalize(uNormalMat * aNormal);
+    vec3 n = normalize(uNormalMat * aNormal);
+#if SPEC
+    vNormal = n;
+#elif !UNLIT
+    vAmbient = uAmbient * mix(uGroundTint, uSkyTint, n.y * 0.5 + 0.5);
+    vDirect = uLightColor * max(dot(n, -uLightDir), 0.0);
+#endif
     vUv = aUv * uUvST.xy + uUvST.zw;
     vColor = aColor;
-    vLight = uLightViewProj * vec4(w.xyz + vNormal * uNormalBias, 1.0);
+#if RECEIVE
+    vLight = uLightViewProj * vec4(w.xyz + n * uNormalBias, 1.0);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kLitFs = R"(
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#if SPEC
+in vec3 vNormal;
+#elif !UNLIT
+in vec3 vAmbient;
+in vec3 vDirect;
+#endif
+#if RECEIVE
 in vec4 vLight;
+#endif
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadow;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec2 uSpec;          // strength, shininess
-uniform int uUnlit;
-uniform int uReceive;        // receives shadows and a shadow map exists
 uniform vec3 uLightDir;      // direction the light travels
 uniform vec3 uLightColor;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
-uniform int uShadowTaps;     // 1 (software GL) or 4
 uniform vec3 uAmbient;
 uniform vec3 uSkyTint;
 uniform vec3 uGroundTint;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec3 uFog;           // start, end, on
+uniform vec2 uFog;           // start, end
 out vec4 fragColor;
 
+#if RECEIVE
 float Shadow() {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     float d = p.z - 0.0008;
-    float s = 0.0;
-    if (uShadowTaps == 1) return texture(uShadow, vec3(p.xy, d));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, d));
-    s += texture(uShadow, vec3(p.xy + vec2( 0.6, -0.6) * uShadowTexel, d));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.6,  0.6) * uShadowTexel, d));
-    s += texture(uShadow, vec3(p.xy + vec2( 0.6,  0.6) * uShadowTexel, d));
-    return s * 0.25;
+#if SHADOW_TAPS == 1
+    float s = texture(uShadow, vec3(p.xy, d));
+#else
+    float s = 0.25 * (texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, d)) +
+                      texture(uShadow, vec3(p.xy + vec2( 0.6, -0.6) * uShadowTexel, d)) +
+                      texture(uShadow, vec3(p.xy + vec2(-0.6,  0.6) * uShadowTexel, d)) +
+                      texture(uShadow, vec3(p.xy + vec2( 0.6,  0.6) * uShadowTexel, d)));
+#endif
+    return mix(1.0, s, uShadowStrength);
 }
+#endif
 
 void main() {
     vec4 base = texture(uTex, vUv) * uColor * vColor;
-    vec3 c;
-    if (uUnlit == 1) {
-        c = base.rgb;
-    } else {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 l = -uLightDir;
-        float ndl = max(dot(n, l), 0.0);
-        float sh = 1.0;
-        if (uReceive == 1 && ndl > 0.0) sh = mix(1.0, Shadow(), uShadowStrength);
-        vec3 amb = uAmbient * mix(uGroundTint, uSkyTint, n.y * 0.5 + 0.5);
-        c = base.rgb * (amb + uLightColor * ndl * sh);
-        if (uSpec.x > 0.0) {
-            vec3 v = normalize(uCamPos - vWorld);
-            vec3 h = normalize(l + v);
-            float spec = uSpec.x * pow(max(dot(n, h), 0.0), uSpec.y) * sh * step(0.0, ndl);
-            // A soft rim keeps dark sides readable against the sky.
-            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-            c += uLightColor * spec + rim * uSkyTint * base.rgb;
-        }
-    }
+#if RECEIVE
+    float sh = Shadow();
+#else
+    float sh = 1.0;
+#endif
+#if UNLIT
+    vec3 c = base.rgb;
+#elif SPEC
+    vec3 n = normalize(vNormal);
+    vec3 l = -uLightDir;
+    float ndl = max(dot(n, l), 0.0);
+    vec3 amb = uAmbient * mix(uGroundTint, uSkyTint, n.y * 0.5 + 0.5);
+    vec3 c = base.rgb * (amb + uLightColor * ndl * sh);
+    vec3 v = normalize(uCamPos - vWorld);
+    vec3 h = normalize(l + v);
+    float spec = uSpec.x * pow(max(dot(n, h), 0.0), uSpec.y) * sh * step(0.0, ndl);
+    // A soft rim keeps dark sides readable against the sky.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    c += uLightColor * spec + rim * uSkyTint * base.rgb;
+#else
+    vec3 c = base.rgb * (vAmbient + vDirect * sh);
+#endif
     c += uEmission;
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
+#if FOG
+    float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
     fragColor = vec4(c, base.a);
 }
 )";
@@ -175,7 +208,10 @@ void main() { fragColor = vColor; }
 )";
 
 constexpr GLenum kMaxAnisotropy = 0x84FF;
+constexpr float kSoftwareRenderScale = 0.75f;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+
+enum LitFeature : unsigned { kUnlit = 1, kSpec = 2, kReceive = 4, kFog = 8 };
 
 unsigned NextContextId() {
     static unsigned n = 0;
@@ -223,12 +259,15 @@ GlRenderer::~GlRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!lit_.Build(gles_, kLitVs, kLitFs, error) || !depth_.Build(gles_, kDepthVs, kDepthFs, error) ||
+    if (!depth_.Build(gles_, kDepthVs, kDepthFs, error) ||
         !sky_.Build(gles_, kSkyVs, kSkyFs, error) ||
         !particle_.Build(gles_, kParticleVs, kParticleFs, error))
         return false;
@@ -249,6 +288,14 @@ bool GlRenderer::Init(std::string& error) {
                 rname.find("Software") != std::string::npos;
     if (const char* q = std::getenv("TY_RENDER_QUALITY")) software_ = std::string(q) == "low";
     if (software_) maxAniso_ = 0.0f;
+    if (!Lit(kReceive | kFog)) {
+        error = litError_;
+        return false;
+    }
+    // Software GL pays for every shaded pixel: the 3D passes draw fewer and are stretched to the
+    // window (the UI stays sharp).
+    renderScale_ = software_ ? kSoftwareRenderScale : 1.0f;
+    if (const char* rs = std::getenv("TY_RENDER_SCALE")) renderScale_ = std::clamp(std::strtof(rs, nullptr), 0.5f, 1.0f);
 
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -291,6 +338,23 @@ bool GlRenderer::Init(std::string& error) {
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::Warning("GL error during set-up: " + std::to_string(err));
     return true;
+}
+
+GlShader* GlRenderer::Lit(unsigned features) {
+    std::unique_ptr<GlShader>& slot = lit_[features & 15u];
+    if (slot) return slot->program() ? slot.get() : nullptr;
+    slot = std::make_unique<GlShader>();
+    std::string defs;
+    defs += "#define UNLIT " + std::to_string((features & kUnlit) ? 1 : 0) + "\n";
+    defs += "#define SPEC " + std::to_string((features & kSpec) ? 1 : 0) + "\n";
+    defs += "#define RECEIVE " + std::to_string((features & kReceive) ? 1 : 0) + "\n";
+    defs += "#define FOG " + std::to_string((features & kFog) ? 1 : 0) + "\n";
+    defs += std::string("#define SHADOW_TAPS ") + (software_ ? "1" : "4") + "\n";
+    if (!slot->Build(gles_, defs + kLitVs, defs + kLitFs, litError_)) {
+        Log::Error("renderer: lit shader variant " + std::to_string(features) + ": " + litError_);
+        return nullptr;
+    }
+    return slot.get();
 }
 
 // --- resources ---
@@ -371,16 +435,66 @@ void GlRenderer::DrawMesh(Mesh& m) {
 }
 
 void GlRenderer::BeginFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+    windowW_ = width_ = width;
+    windowH_ = height_ = height;
     EmptyTrash();
     shadowReady_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    sceneBound_ = false;
+    if (renderScale_ < 1.0f) {
+        sceneBound_ = BindSceneTarget(std::max(1, static_cast<int>(std::lround(width * renderScale_))),
+                                      std::max(1, static_cast<int>(std::lround(height * renderScale_))));
+        if (sceneBound_) {
+            width_ = sceneW_;
+            height_ = sceneH_;
+        }
+    }
+    glViewport(0, 0, width_, height_);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+bool GlRenderer::BindSceneTarget(int width, int height) {
+    if (!sceneFbo_ || sceneW_ != width || sceneH_ != height) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(1, &sceneColor_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        sceneW_ = width;
+        sceneH_ = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("scaled scene framebuffer incomplete; drawing at full resolution");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            renderScale_ = 1.0f;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+}
+
+void GlRenderer::EndScene() {
+    if (!sceneBound_) return;
+    sceneBound_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = windowW_;
+    height_ = windowH_;
+    glViewport(0, 0, width_, height_);
 }
 
 // --- shadow pass ---
@@ -430,7 +544,7 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
         ++stats.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneBound_ ? sceneFbo_ : 0);
     glViewport(0, 0, width_, height_);
     shadowReady_ = true;
 }
@@ -478,25 +592,34 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     glDisable(GL_BLEND);
 
     const glm::vec3 camPos = cam.transform().position();
-    lit_.Use();
-    lit_.Set("uViewProj", viewProj);
-    lit_.Set("uCamPos", camPos);
-    lit_.Set("uTex", 0);
-    lit_.Set("uShadow", 1);
     const Light* light = scene.light;
-    lit_.Set("uLightDir", light ? glm::normalize(light->transform().forward()) : glm::vec3(0, -1, 0));
-    lit_.Set("uLightColor", light ? light->color * light->intensity : glm::vec3(0.0f));
-    lit_.Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    lit_.Set("uShadowTexel", shadowTexel_);
-    lit_.Set("uShadowTaps", software_ ? 1 : 4);
-    lit_.Set("uLightViewProj", lightViewProj_);
-    lit_.Set("uNormalBias", shadowReady_ ? light->shadowDistance / shadowSize_ * 1.5f : 0.0f);
-    lit_.Set("uAmbient", RenderSettings::ambientColor);
-    lit_.Set("uSkyTint", glm::vec3(1.04f, 1.07f, 1.14f));
-    lit_.Set("uGroundTint", glm::vec3(0.86f, 0.83f, 0.78f));
-    lit_.Set("uFogColor", RenderSettings::fogColor);
-    lit_.Set("uFog", glm::vec3(RenderSettings::fog ? RenderSettings::fogStart : 0.0f,
-                               RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f));
+    // Each variant gets the camera's uniforms when first used in this pass.
+    unsigned prepared = 0;
+    GlShader* current = nullptr;
+    auto use = [&](unsigned features) -> GlShader* {
+        GlShader* sh = Lit(features);
+        if (!sh) return nullptr;
+        if (sh != current) sh->Use();
+        current = sh;
+        if (prepared & (1u << features)) return sh;
+        prepared |= 1u << features;
+        sh->Set("uViewProj", viewProj);
+        sh->Set("uCamPos", camPos);
+        sh->Set("uTex", 0);
+        sh->Set("uShadow", 1);
+        sh->Set("uLightDir", light ? glm::normalize(light->transform().forward()) : glm::vec3(0, -1, 0));
+        sh->Set("uLightColor", light ? light->color * light->intensity : glm::vec3(0.0f));
+        sh->Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        sh->Set("uShadowTexel", shadowTexel_);
+        sh->Set("uLightViewProj", lightViewProj_);
+        sh->Set("uNormalBias", shadowReady_ ? light->shadowDistance / shadowSize_ * 1.5f : 0.0f);
+        sh->Set("uAmbient", RenderSettings::ambientColor);
+        sh->Set("uSkyTint", glm::vec3(1.04f, 1.07f, 1.14f));
+        sh->Set("uGroundTint", glm::vec3(0.86f, 0.83f, 0.78f));
+        sh->Set("uFogColor", RenderSettings::fogColor);
+        sh->Set("uFog", glm::vec2(RenderSettings::fogStart, RenderSettings::fogEnd));
+        return sh;
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadowTex_ : 0);
 
@@ -509,16 +632,20 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     auto draw = [&](const DrawItem& d) {
         const Material& m = *d.material;
         const glm::mat4& model = d.model;
-        lit_.Set("uModel", model);
-        lit_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(model))));
-        lit_.Set("uColor", m.color);
-        lit_.Set("uEmission", m.emission);
         // Software GL keeps highlights only where they matter (glass, paint), not on matte ground.
         const float spec = software_ && m.specular < 0.2f ? 0.0f : m.specular;
-        lit_.Set("uSpec", glm::vec2(spec, std::max(m.shininess, 1.0f)));
-        lit_.Set("uUnlit", m.unlit ? 1 : 0);
-        lit_.Set("uReceive", shadowReady_ && d.receiveShadows ? 1 : 0);
-        lit_.Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        unsigned features = RenderSettings::fog ? kFog : 0u;
+        if (m.unlit) features |= kUnlit;
+        else if (spec > 0.0f) features |= kSpec;
+        if (!m.unlit && shadowReady_ && d.receiveShadows) features |= kReceive;
+        GlShader* sh = use(features);
+        if (!sh) return;
+        sh->Set("uModel", model);
+        sh->Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(model))));
+        sh->Set("uColor", m.color);
+        sh->Set("uEmission", m.emission);
+        sh->Set("uSpec", glm::vec2(spec, std::max(m.shininess, 1.0f)));
+        sh->Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
         BindTexture(m.mainTexture() ? *m.mainTexture() : *white_, 0);
         DrawMesh(*d.mesh);
         ++stats.drawCalls;
@@ -541,7 +668,7 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     for (Item& i : opaque) draw(*i.d);
     // The sky fills only what the opaque pass left empty.
     if (cam.clearFlags == CameraClear::Sky) DrawSky(cam, viewProj);
-    lit_.Use();
+    current = nullptr;
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
                   [](const Item& a, const Item& b) { return a.dist > b.dist; });

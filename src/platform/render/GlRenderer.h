@@ -34,9 +34,16 @@ public:
         std::vector<ParticleSystem*> particles;
         Light* light = nullptr;
     };
+    // Starts the frame; the 3D passes that follow draw at the render scale.
     void BeginFrame(int width, int height);
     void RenderShadows(const SceneList& scene, const Camera* focus, RenderStats& stats);
     void RenderCamera(const Camera& cam, const SceneList& scene, RenderStats& stats);
+    // Ends the 3D passes: a scaled scene is stretched over the window, where the UI then draws
+    // at full resolution.
+    void EndScene();
+    // Share of the window's width and height the 3D passes draw (0.5-1). On software GL it is
+    // below 1 unless TY_RENDER_SCALE says otherwise; elsewhere 1.
+    float renderScale() const { return renderScale_; }
     Batch2D& ui() { return *ui_; }
     MeshBatcher& batcher() { return batcher_; }
     // Reads the whole frame (RGBA, bottom row first).
@@ -54,11 +61,21 @@ private:
     void DrawParticles(const SceneList& scene, const Camera& cam, const glm::mat4& viewProj,
                        RenderStats& stats);
     void EmptyTrash();
+    bool BindSceneTarget(int width, int height);
 
     bool gles_;
     unsigned context_;
-    int width_ = 0, height_ = 0;
-    GlShader lit_, depth_, sky_, particle_;
+    int width_ = 0, height_ = 0;  // of what is being drawn: the scaled scene, then the window
+    int windowW_ = 0, windowH_ = 0;
+    float renderScale_ = 1.0f;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    bool sceneBound_ = false;
+    // Lit program variants by feature bits (kUnlit, kSpec, kReceive, kFog), built on first use.
+    GlShader* Lit(unsigned features);
+    std::unique_ptr<GlShader> lit_[16];
+    std::string litError_;
+    GlShader depth_, sky_, particle_;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 1024;  // TY_SHADOW_SIZE overrides
     bool shadowReady_ = false;

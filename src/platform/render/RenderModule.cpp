@@ -77,6 +77,7 @@ void RenderModule::Draw() {
         gl_->RenderShadows(scene, Camera::main(), stats_);
         for (Camera* cam : cameras) gl_->RenderCamera(*cam, scene, stats_);
     }
+    gl_->EndScene();
     if (const UiModule* ui = UiModule::Current()) {
         Batch2D& batch = gl_->ui();
         batch.Begin(w, h);
