@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/render/FrameStats.h"
+#include "platform/render/RenderModule.h"
 #include "platform/window/WindowState.h"
 
 int main(int argc, char** argv) {
@@ -40,8 +42,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_frame_time: %s\n", error.c_str());
         return 1;
     }
-    for (const char* name : {"start_level", "test_level"})
-        if (!ty::Settings::Override(name, std::to_string(level - 1), error)) {
+    // The level as a player drives it: no interstitial ad over the road.
+    const std::pair<const char*, std::string> settings[] = {
+        {"start_level", std::to_string(level - 1)}, {"test_level", std::to_string(level - 1)}, {"ads", "manual"}};
+    for (const auto& [name, value] : settings)
+        if (!ty::Settings::Override(name, value, error)) {
             std::fprintf(stderr, "bench_frame_time: %s\n", error.c_str());
             return 1;
         }
@@ -70,7 +75,11 @@ int main(int argc, char** argv) {
             for (int f = 0; f < warmup && !runtime.quitRequested(); ++f) runtime.Frame(app::ScenarioRunner::kFrameStep);
             ty::FrameStats::Clear();
             for (int f = 0; f < frames && !runtime.quitRequested(); ++f) runtime.Frame(app::ScenarioRunner::kFrameStep);
-            std::printf("level %d: %s\n", level, ty::FrameStats::Report().c_str());
+            const ty::RenderStats* rs = nullptr;
+            if (auto* render = runtime.engine().GetModule<ty::RenderModule>()) rs = &render->stats();
+            std::printf("level %d: %s, %d draw calls, %d triangles, static shadow drawn %lld times\n", level,
+                        ty::FrameStats::Report().c_str(), rs ? rs->drawCalls : 0, rs ? rs->triangles : 0,
+                        rs ? rs->staticShadowRenders : 0LL);
         }
         runtime.Shutdown();
     }

@@ -209,6 +209,8 @@ void main() { fragColor = vColor; }
 
 constexpr GLenum kMaxAnisotropy = 0x84FF;
 constexpr float kSoftwareRenderScale = 0.75f;
+// The shadow map's side over the shadow distance: the slack lets it stand still for a while.
+constexpr float kShadowMargin = 1.25f;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
 
 enum LitFeature : unsigned { kUnlit = 1, kSpec = 2, kReceive = 4, kFog = 8 };
@@ -258,6 +260,8 @@ GlRenderer::~GlRenderer() {
     GpuTrash::items().clear();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+    if (staticTex_) glDeleteTextures(1, &staticTex_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
@@ -297,26 +301,11 @@ bool GlRenderer::Init(std::string& error) {
     renderScale_ = software_ ? kSoftwareRenderScale : 1.0f;
     if (const char* rs = std::getenv("TY_RENDER_SCALE")) renderScale_ = std::clamp(std::strtof(rs, nullptr), 0.5f, 1.0f);
 
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!MakeDepthTarget(shadowTex_, shadowFbo_)) {
         Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
-        glDeleteFramebuffers(1, &shadowFbo_);
-        shadowFbo_ = 0;
+    } else if (GLAD_GL_ARB_copy_image || GLAD_GL_EXT_copy_image || GLAD_GL_OES_copy_image) {
+        // The static world's shadow is kept in a second map and copied under the movers'.
+        if (!MakeDepthTarget(staticTex_, staticFbo_)) staticTex_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -355,6 +344,30 @@ GlShader* GlRenderer::Lit(unsigned features) {
         return nullptr;
     }
     return slot.get();
+}
+
+bool GlRenderer::MakeDepthTarget(unsigned& tex, unsigned& fbo) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+    fbo = tex = 0;
+    return false;
 }
 
 // --- resources ---
@@ -499,50 +512,83 @@ void GlRenderer::EndScene() {
 
 // --- shadow pass ---
 
+// The map covers a square ahead of the camera, a little larger than the shadow distance, and
+// moves in steps of a quarter of it (whole texels, so shadows do not crawl); while it stays put the static casters' depth is kept in a
+// second map and only copied under the moving ones (the truck, arms, forklift) each frame.
 void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, RenderStats& stats) {
     if (!shadowFbo_ || !scene.light || !scene.light->shadows || !focus) return;
     const Light& light = *scene.light;
     const glm::vec3 dir = glm::normalize(light.transform().forward());
     const float side = std::max(light.shadowDistance, 1.0f);
-    const float half = side * 0.5f;
+    const float half = side * 0.5f * kShadowMargin;
     const Transform& ct = focus->transform();
-    glm::vec3 centre = ct.position() + ct.forward() * (half * 0.8f);
+    glm::vec3 centre = ct.position() + ct.forward() * (side * 0.4f);
 
-    // Light basis; the square is snapped to whole texels so shadows do not crawl as the view moves.
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::vec3 right = glm::normalize(glm::cross(up, dir));
     const glm::vec3 lup = glm::cross(dir, right);
-    const float texel = side / static_cast<float>(shadowSize_);
-    float cx = glm::dot(centre, right), cy = glm::dot(centre, lup);
-    cx = std::floor(cx / texel) * texel;
-    cy = std::floor(cy / texel) * texel;
-    const float cz = glm::dot(centre, dir);
-    centre = right * cx + lup * cy + dir * cz;
+    const float step = side * (kShadowMargin - 1.0f);
+    auto snap = [step](float v) { return std::round(v / step) * step; };
+    centre = right * snap(glm::dot(centre, right)) + lup * snap(glm::dot(centre, lup)) +
+             dir * snap(glm::dot(centre, dir));
     const float depthRange = side * 2.0f + 100.0f;
     const glm::vec3 eye = centre - dir * (depthRange * 0.5f);
     const glm::mat4 view = glm::lookAt(eye, centre, lup);
     const glm::mat4 proj = glm::ortho(-half, half, -half, half, 0.1f, depthRange);
     lightViewProj_ = proj * view;
     shadowTexel_ = 1.0f / static_cast<float>(shadowSize_);
+    shadowWorldTexel_ = half * 2.0f / static_cast<float>(shadowSize_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
+    const Frustum fr(lightViewProj_);
+    std::vector<const DrawItem*> still, moving;
+    unsigned long long sig = 1469598103934665603ull;
+    auto mix = [&sig](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) sig = (sig ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    mix(&lightViewProj_, sizeof lightViewProj_);
+    for (const DrawItem& d : scene.items) {
+        if (!d.castShadows || d.material->transparent || !Visible(fr, d, d.model)) continue;
+        if (d.moving || !staticTex_) {
+            moving.push_back(&d);
+            continue;
+        }
+        still.push_back(&d);
+        const unsigned v = d.mesh->version();
+        mix(&d.mesh, sizeof d.mesh);
+        mix(&v, sizeof v);
+        mix(&d.model, sizeof d.model);
+    }
+
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     depth_.Use();
-    const Frustum fr(lightViewProj_);
-    for (const DrawItem& d : scene.items) {
-        if (!d.castShadows || d.material->transparent) continue;
-        if (!Visible(fr, d, d.model)) continue;
-        depth_.Set("uMvp", lightViewProj_ * d.model);
-        DrawMesh(*d.mesh);
-        ++stats.drawCalls;
+    auto casters = [&](const std::vector<const DrawItem*>& items) {
+        for (const DrawItem* d : items) {
+            depth_.Set("uMvp", lightViewProj_ * d->model);
+            DrawMesh(*d->mesh);
+            ++stats.drawCalls;
+        }
+    };
+    if (staticTex_ && (!staticValid_ || sig != staticSignature_)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        casters(still);
+        staticSignature_ = sig;
+        staticValid_ = true;
+        ++staticShadowRenders_;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    if (staticTex_)
+        glCopyImageSubData(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0,
+                           shadowSize_, shadowSize_, 1);
+    else
+        glClear(GL_DEPTH_BUFFER_BIT);
+    casters(moving);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneBound_ ? sceneFbo_ : 0);
     glViewport(0, 0, width_, height_);
@@ -612,7 +658,7 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
         sh->Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
         sh->Set("uShadowTexel", shadowTexel_);
         sh->Set("uLightViewProj", lightViewProj_);
-        sh->Set("uNormalBias", shadowReady_ ? light->shadowDistance / shadowSize_ * 1.5f : 0.0f);
+        sh->Set("uNormalBias", shadowReady_ ? shadowWorldTexel_ * 1.5f : 0.0f);
         sh->Set("uAmbient", RenderSettings::ambientColor);
         sh->Set("uSkyTint", glm::vec3(1.04f, 1.07f, 1.14f));
         sh->Set("uGroundTint", glm::vec3(0.86f, 0.83f, 0.78f));

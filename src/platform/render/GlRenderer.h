@@ -44,6 +44,8 @@ public:
     // Share of the window's width and height the 3D passes draw (0.5-1). On software GL it is
     // below 1 unless TY_RENDER_SCALE says otherwise; elsewhere 1.
     float renderScale() const { return renderScale_; }
+    // Times the static casters' shadow was drawn (once per level load while the view holds).
+    long long staticShadowRenders() const { return staticShadowRenders_; }
     Batch2D& ui() { return *ui_; }
     MeshBatcher& batcher() { return batcher_; }
     // Reads the whole frame (RGBA, bottom row first).
@@ -76,8 +78,15 @@ private:
     std::unique_ptr<GlShader> lit_[16];
     std::string litError_;
     GlShader depth_, sky_, particle_;
+    bool MakeDepthTarget(unsigned& tex, unsigned& fbo);
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 1024;  // TY_SHADOW_SIZE overrides
+    // The static casters' depth; 0 without image copies (then every caster draws every frame).
+    unsigned staticFbo_ = 0, staticTex_ = 0;
+    unsigned long long staticSignature_ = 0;
+    bool staticValid_ = false;
+    long long staticShadowRenders_ = 0;
+    int shadowSize_ = 1280;  // TY_SHADOW_SIZE overrides
+    float shadowWorldTexel_ = 0.0f;
     bool shadowReady_ = false;
     glm::mat4 lightViewProj_{1.0f};
     float shadowTexel_ = 0.0f;

@@ -87,6 +87,7 @@ void RenderModule::Draw() {
         stats_.drawCalls += batch.drawCallsThisFrame();
     }
     ++stats_.framesDrawn;
+    stats_.staticShadowRenders = gl_->staticShadowRenders();
     if (keepLastFrame || !screenshotPath_.empty()) Capture();
     if (swapBuffers) window_->SwapBuffers();
     FrameStats::MarkPresented();

@@ -22,6 +22,7 @@ struct RenderStats {
     int triangles = 0;
     int uiQuads = 0;
     long long framesDrawn = 0;
+    long long staticShadowRenders = 0;  // see GlRenderer::staticShadowRenders
 };
 
 class RenderModule : public EngineModule {
