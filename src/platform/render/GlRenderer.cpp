@@ -303,9 +303,12 @@ bool GlRenderer::Init(std::string& error) {
 
     if (!MakeDepthTarget(shadowTex_, shadowFbo_)) {
         Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
-    } else if (GLAD_GL_ARB_copy_image || GLAD_GL_EXT_copy_image || GLAD_GL_OES_copy_image) {
-        // The static world's shadow is kept in a second map and copied under the movers'.
-        if (!MakeDepthTarget(staticTex_, staticFbo_)) staticTex_ = 0;
+    } else {
+        // The static world's shadow is kept in a second map and copied under the movers'; that
+        // needs image copies (GL 4.3, ARB/EXT/OES_copy_image).
+        copyImage_ = gles_ ? (glCopyImageSubDataEXT ? glCopyImageSubDataEXT : glCopyImageSubDataOES)
+                           : glCopyImageSubData;
+        if (copyImage_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -584,7 +587,7 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     if (staticTex_)
-        glCopyImageSubData(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0,
+        copyImage_(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0,
                            shadowSize_, shadowSize_, 1);
     else
         glClear(GL_DEPTH_BUFFER_BIT);

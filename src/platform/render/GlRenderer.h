@@ -82,6 +82,8 @@ private:
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     // The static casters' depth; 0 without image copies (then every caster draws every frame).
     unsigned staticFbo_ = 0, staticTex_ = 0;
+    void (*copyImage_)(unsigned, unsigned, int, int, int, int, unsigned, unsigned, int, int, int, int,
+                       int, int, int) = nullptr;
     unsigned long long staticSignature_ = 0;
     bool staticValid_ = false;
     long long staticShadowRenders_ = 0;
