@@ -63,6 +63,41 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }
 
 const float kLoadProgress[] = {0.3f, 0.6f, 0.9f};
+
+// Per-frame passes skip components whose class keeps the base's empty callback: most of a
+// level (colliders, renderers, markers) has no Update at all. Learned once per dynamic type by
+// comparing the callback a component resolves to with the base's; where the compiler cannot
+// tell (anything but GCC), every component is called as before.
+using Callback = void (Component::*)();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+bool Overrides(Component& c, Callback cb) {
+    static Component plain;
+    using Fn = void (*)(Component*);
+    return reinterpret_cast<Fn>(c.*cb) != reinterpret_cast<Fn>(plain.*cb);
+}
+#pragma GCC diagnostic pop
+#else
+bool Overrides(Component&, Callback) { return true; }
+#endif
+
+// By type slot: bit k set when the type overrides callback k (0 FixedUpdate, 1 Update,
+// 2 LateUpdate); bit 7 once learned.
+std::vector<unsigned char> g_overrides;
+
+bool Needs(Component& c, int k) {
+    const auto slot = static_cast<size_t>(c.typeSlot());
+    if (slot >= g_overrides.size()) g_overrides.resize(slot + 1, 0);
+    unsigned char& bits = g_overrides[slot];
+    if (!(bits & 0x80)) {
+        bits = 0x80;
+        if (Overrides(c, &Component::FixedUpdate)) bits |= 1;
+        if (Overrides(c, &Component::Update)) bits |= 2;
+        if (Overrides(c, &Component::LateUpdate)) bits |= 4;
+    }
+    return bits & (1u << k);
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(config), in_(std::make_unique<Internals>(*this)) {
@@ -254,10 +289,11 @@ void Engine::Frame(float unscaledDt) {
     // Exponential smoothing: spikes of one frame barely move it.
     in.smoothDeltaTime = in.frameCount == 1 ? in.deltaTime : in.smoothDeltaTime + 0.2f * (in.deltaTime - in.smoothDeltaTime);
 
-    auto perFrame = [&](const char* name, void (Component::*cb)()) {
+    auto perFrame = [&](const char* name, int k, Callback cb) {
         in.BeginPass();
         for (; in.passCursor < in.live.size(); ++in.passCursor) {
             Component* c = in.live[in.passCursor];
+            if (!Needs(*c, k)) continue;
             if (!c->started_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
             Guarded(*c, name, [&] { (c->*cb)(); });
         }
@@ -294,13 +330,13 @@ void Engine::Frame(float unscaledDt) {
         in.accumulator -= fdt;
         in.fixedTime += fdt;
         in.inFixedStep = true;
-        perFrame("FixedUpdate", &Component::FixedUpdate);
+        perFrame("FixedUpdate", 0, &Component::FixedUpdate);
         for (auto& m : modules_) GuardedModule(*m, "FixedStep", [&] { m->FixedStep(static_cast<float>(fdt)); });
         in.inFixedStep = false;
     }
 
     // 4. update
-    perFrame("Update", &Component::Update);
+    perFrame("Update", 1, &Component::Update);
 
     // 5. timers
     in.scheduler.Flush(in.time, in.unscaledTime, in.frameCount, config_.maxTimerCallsPerFrame);
@@ -309,7 +345,7 @@ void Engine::Frame(float unscaledDt) {
     for (auto& m : modules_) GuardedModule(*m, "Animate", [&] { m->Animate(in.deltaTime); });
 
     // 7. late update
-    perFrame("LateUpdate", &Component::LateUpdate);
+    perFrame("LateUpdate", 2, &Component::LateUpdate);
 
     // 8. ui
     for (auto& m : modules_) GuardedModule(*m, "UiEvents", [&] { m->UiEvents(); });
