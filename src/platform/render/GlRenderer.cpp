@@ -300,15 +300,18 @@ bool GlRenderer::Init(std::string& error) {
     // window (the UI stays sharp).
     renderScale_ = software_ ? kSoftwareRenderScale : 1.0f;
     if (const char* rs = std::getenv("TY_RENDER_SCALE")) renderScale_ = std::clamp(std::strtof(rs, nullptr), 0.5f, 1.0f);
+    // A blit cannot stretch into a multisampled window (TY_MSAA): such a window draws at full size.
+    GLint windowSamples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    if (windowSamples > 0) renderScale_ = 1.0f;
 
     if (!MakeDepthTarget(shadowTex_, shadowFbo_)) {
         Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
     } else {
-        // The static world's shadow is kept in a second map and copied under the movers'; that
-        // needs image copies (GL 4.3, ARB/EXT/OES_copy_image).
+        // The static world's shadow is kept in a second map (made with the first shadow) and
+        // copied under the movers'; that needs image copies (GL 4.3, ARB/EXT/OES_copy_image).
         copyImage_ = gles_ ? (glCopyImageSubDataEXT ? glCopyImageSubDataEXT : glCopyImageSubDataOES)
                            : glCopyImageSubData;
-        if (copyImage_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -451,7 +454,7 @@ void GlRenderer::DrawMesh(Mesh& m) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderer::BeginFrame(int width, int height) {
+void GlRenderer::BeginFrame(int width, int height, bool scene3d) {
     windowW_ = width_ = width;
     windowH_ = height_ = height;
     EmptyTrash();
@@ -461,7 +464,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     sceneBound_ = false;
-    if (renderScale_ < 1.0f) {
+    if (scene3d && renderScale_ < 1.0f) {
         sceneBound_ = BindSceneTarget(std::max(1, static_cast<int>(std::lround(width * renderScale_))),
                                       std::max(1, static_cast<int>(std::lround(height * renderScale_))));
         if (sceneBound_) {
@@ -543,6 +546,7 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
     shadowTexel_ = 1.0f / static_cast<float>(shadowSize_);
     shadowWorldTexel_ = half * 2.0f / static_cast<float>(shadowSize_);
 
+    if (copyImage_ && !staticTex_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
     const Frustum fr(lightViewProj_);
     std::vector<const DrawItem*> still, moving;
     unsigned long long sig = 1469598103934665603ull;

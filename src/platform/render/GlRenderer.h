@@ -34,8 +34,9 @@ public:
         std::vector<ParticleSystem*> particles;
         Light* light = nullptr;
     };
-    // Starts the frame; the 3D passes that follow draw at the render scale.
-    void BeginFrame(int width, int height);
+    // Starts the frame; with `scene3d` the 3D passes that follow draw at the render scale (a
+    // frame of UI alone draws straight into the window).
+    void BeginFrame(int width, int height, bool scene3d);
     void RenderShadows(const SceneList& scene, const Camera* focus, RenderStats& stats);
     void RenderCamera(const Camera& cam, const SceneList& scene, RenderStats& stats);
     // Ends the 3D passes: a scaled scene is stretched over the window, where the UI then draws

@@ -71,8 +71,8 @@ void RenderModule::Draw() {
         if (p->isActiveAndEnabled() && p->particleCount() > 0) scene.particles.push_back(p);
     scene.light = Light::main();
 
-    gl_->BeginFrame(w, h);
     const auto cameras = Camera::allCameras();
+    gl_->BeginFrame(w, h, !cameras.empty() && !scene.items.empty());
     if (!cameras.empty()) {
         gl_->RenderShadows(scene, Camera::main(), stats_);
         for (Camera* cam : cameras) gl_->RenderCamera(*cam, scene, stats_);
