@@ -77,9 +77,10 @@ int main(int argc, char** argv) {
             for (int f = 0; f < frames && !runtime.quitRequested(); ++f) runtime.Frame(app::ScenarioRunner::kFrameStep);
             const ty::RenderStats* rs = nullptr;
             if (auto* render = runtime.engine().GetModule<ty::RenderModule>()) rs = &render->stats();
-            std::printf("level %d: %s, %d draw calls, %d triangles, static shadow drawn %lld times\n", level,
+            std::printf("level %d: %s, %d draw calls, %d triangles, static shadow drawn %lld times, "
+                        "render scale %.2f at the end\n", level,
                         ty::FrameStats::Report().c_str(), rs ? rs->drawCalls : 0, rs ? rs->triangles : 0,
-                        rs ? rs->staticShadowRenders : 0LL);
+                        rs ? rs->staticShadowRenders : 0LL, rs ? rs->renderScale : 1.0f);
         }
         runtime.Shutdown();
     }

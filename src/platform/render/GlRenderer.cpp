@@ -3,6 +3,7 @@
 // Sections: shaders, set-up, resources (textures, meshes, trash), shadow pass, camera pass
 // (sky, opaque, transparent, particles), read-back.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -209,6 +210,9 @@ void main() { fragColor = vColor; }
 
 constexpr GLenum kMaxAnisotropy = 0x84FF;
 constexpr float kSoftwareRenderScale = 0.75f;
+constexpr float kMinRenderScale = 0.5f;
+// The frame time the automatic render scale holds: 60 fps.
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 // The shadow map's side over the shadow distance: the slack lets it stand still for a while.
 constexpr float kShadowMargin = 1.25f;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
@@ -299,11 +303,18 @@ bool GlRenderer::Init(std::string& error) {
     // Software GL pays for every shaded pixel: the 3D passes draw fewer and are stretched to the
     // window (the UI stays sharp).
     renderScale_ = software_ ? kSoftwareRenderScale : 1.0f;
-    if (const char* rs = std::getenv("TY_RENDER_SCALE")) renderScale_ = std::clamp(std::strtof(rs, nullptr), 0.5f, 1.0f);
+    autoScale_ = software_;
+    if (const char* rs = std::getenv("TY_RENDER_SCALE")) {
+        renderScale_ = std::clamp(std::strtof(rs, nullptr), kMinRenderScale, 1.0f);
+        autoScale_ = false;
+    }
     // A blit cannot stretch into a multisampled window (TY_MSAA): such a window draws at full size.
     GLint windowSamples = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
-    if (windowSamples > 0) renderScale_ = 1.0f;
+    if (windowSamples > 0) {
+        renderScale_ = 1.0f;
+        autoScale_ = false;
+    }
 
     if (!MakeDepthTarget(shadowTex_, shadowFbo_)) {
         Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
@@ -474,6 +485,20 @@ void GlRenderer::BeginFrame(int width, int height, bool scene3d) {
     }
     glViewport(0, 0, width_, height_);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+// Every 30 frames the median frame time decides: over 90 % of the budget, the 3D drops to the
+// lowest scale; under 45 % there (about 65 % at the usual scale), it goes back. The gap keeps
+// it from flipping, and single hitches (a level load) do not move the median.
+void GlRenderer::NoteFrameTime(double ms) {
+    if (!autoScale_) return;
+    recentMs_[recentCount_++ % recentMs_.size()] = ms;
+    if (recentCount_ % recentMs_.size()) return;
+    std::array<double, 30> sorted = recentMs_;
+    std::nth_element(sorted.begin(), sorted.begin() + 15, sorted.end());
+    const double median = sorted[15];
+    if (median > kFrameBudgetMs * 0.9 && renderScale_ > kMinRenderScale) renderScale_ = kMinRenderScale;
+    else if (median < kFrameBudgetMs * 0.45 && renderScale_ < kSoftwareRenderScale) renderScale_ = kSoftwareRenderScale;
 }
 
 bool GlRenderer::BindSceneTarget(int width, int height) {

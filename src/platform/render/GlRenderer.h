@@ -2,6 +2,7 @@
 // The OpenGL backend behind RenderModule: uploads meshes and textures, renders the shadow map
 // and each camera's view (sky, opaque, transparent, particles), and owns the 2D batch for the
 // UI. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 share.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,10 @@ public:
     // at full resolution.
     void EndScene();
     // Share of the window's width and height the 3D passes draw (0.5-1). On software GL it is
-    // below 1 unless TY_RENDER_SCALE says otherwise; elsewhere 1.
+    // 0.75, or 0.5 while frames run over the budget, unless TY_RENDER_SCALE fixes it; elsewhere 1.
     float renderScale() const { return renderScale_; }
+    // The time since the previous frame, for the automatic render scale.
+    void NoteFrameTime(double ms);
     // Times the static casters' shadow was drawn (once per level load while the view holds).
     long long staticShadowRenders() const { return staticShadowRenders_; }
     Batch2D& ui() { return *ui_; }
@@ -71,6 +74,9 @@ private:
     int width_ = 0, height_ = 0;  // of what is being drawn: the scaled scene, then the window
     int windowW_ = 0, windowH_ = 0;
     float renderScale_ = 1.0f;
+    bool autoScale_ = false;
+    std::array<double, 30> recentMs_{};
+    size_t recentCount_ = 0;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneBound_ = false;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderModule.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <stb/stb_image_write.h>
@@ -59,6 +60,10 @@ void RenderModule::Draw() {
         return;
     }
     stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.uiQuads = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (stats_.framesDrawn > 0)
+        gl_->NoteFrameTime(std::chrono::duration<double, std::milli>(now - lastDraw_).count());
+    lastDraw_ = now;
     const int w = window_->width(), h = window_->height();
 
     GlRenderer::SceneList scene;
@@ -88,6 +93,7 @@ void RenderModule::Draw() {
     }
     ++stats_.framesDrawn;
     stats_.staticShadowRenders = gl_->staticShadowRenders();
+    stats_.renderScale = gl_->renderScale();
     if (keepLastFrame || !screenshotPath_.empty()) Capture();
     if (swapBuffers) window_->SwapBuffers();
     FrameStats::MarkPresented();

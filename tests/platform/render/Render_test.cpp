@@ -9,6 +9,7 @@
 #include "GlFixture.h"
 #include "RenderScene.h"
 #include "platform/core/Log.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/MeshBatcher.h"
 
 namespace tytest {
@@ -179,6 +180,34 @@ TEST_P(GlFixture, StaticWorldShadowIsKeptWhileOnlyTheTruckMovesAndMatchesAFreshO
     // The settled truck is merged into world-space meshes again, which round a few edge pixels
     // differently from its own matrices.
     EXPECT_LT(differing, kept.size() / 10000);
+}
+
+TEST_P(GlFixture, SoftwareGlDropsTheRenderScaleWhileFramesRunOverBudgetAndComesBack) {
+    unsetenv("TY_RENDER_SCALE");
+    ty::GlRenderer gl(GetParam());
+    std::string error;
+    ASSERT_TRUE(gl.Init(error)) << error;
+    ASSERT_FLOAT_EQ(gl.renderScale(), 0.75f) << "software GL starts below full size";
+    auto frames = [&](double ms) {
+        for (int i = 0; i < 30; ++i) gl.NoteFrameTime(ms);
+    };
+    frames(4.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.75f) << "well inside the budget: never above the usual scale";
+    frames(10.0);
+    frames(25.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.5f) << "40 fps";
+    frames(10.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.5f) << "inside the budget, but not by enough to go back";
+    for (int i = 0; i < 29; ++i) gl.NoteFrameTime(5.0);
+    gl.NoteFrameTime(200.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.75f) << "one hitch among fast frames does not hold it down";
+
+    setenv("TY_RENDER_SCALE", "1", 1);
+    ty::GlRenderer fixed(GetParam());
+    ASSERT_TRUE(fixed.Init(error)) << error;
+    for (int i = 0; i < 30; ++i) fixed.NoteFrameTime(25.0);
+    EXPECT_FLOAT_EQ(fixed.renderScale(), 1.0f) << "TY_RENDER_SCALE fixes it";
+    setenv("TY_RENDER_SCALE", "0.75", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlFixture, ::testing::Values(false, true),
