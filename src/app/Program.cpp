@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -126,7 +127,11 @@ int RunProgram(int argc, char** argv) {
     // --frame-stats: the figures come last, whichever way the run ends.
     struct FrameStatsAtEnd {
         bool on;
-        ~FrameStatsAtEnd() { if (on) std::cout << ty::FrameStats::Report() << std::endl; }
+        ~FrameStatsAtEnd() {
+            if (!on) return;
+            std::fflush(stdout);
+            std::cout << ty::FrameStats::Report() << std::endl;
+        }
     } frameStatsAtEnd{o.frameStats};
     if (o.frameStats) ty::FrameStats::Enable();
 
