@@ -32,6 +32,8 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
         if (!ty::ParseWindowSize(v, out.windowWidth, out.windowHeight))
             throw CLI::ValidationError("--window", "'" + v + "' is not a size such as 1280x720");
     }, "Start in a window of W by H pixels")->type_name("WxH");
+    cli.add_flag("--frame-stats", out.frameStats,
+                 "At the end, print median and p95 frame time, first frame and peak memory");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {

@@ -22,6 +22,7 @@ struct ProgramOptions {
     bool fullscreen = false;
     int windowWidth = 0;  // --window WxH; 0 when not given
     int windowHeight = 0;
+    bool frameStats = false;  // print frame-time figures and peak memory at the end
 };
 
 // Returns -1 to go on, or the exit code (0 after --help/--version, 2 on a usage error, which is

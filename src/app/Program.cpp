@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/render/FrameStats.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckCatalog.h"
 
@@ -128,6 +130,16 @@ int RunProgram(int argc, char** argv) {
         ty::Log::SetConsoleLevel(ty::LogLevel::Debug);
         ty::Log::SetFileLevel(ty::LogLevel::Debug);
     }
+    // --frame-stats: the figures come last, whichever way the run ends.
+    struct FrameStatsAtEnd {
+        bool on;
+        ~FrameStatsAtEnd() {
+            if (!on) return;
+            std::fflush(stdout);
+            std::cout << ty::FrameStats::Report() << std::endl;
+        }
+    } frameStatsAtEnd{o.frameStats};
+    if (o.frameStats) ty::FrameStats::Enable();
 
     std::string error;
     std::string settingsFile = (std::filesystem::path(FindAssetsDir()) / "settings.json").string();

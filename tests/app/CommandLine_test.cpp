@@ -40,10 +40,12 @@ TEST(CommandLine, WindowOptionsReachTheProgram) {
     EXPECT_EQ(p.options.windowWidth, 1600);
     EXPECT_EQ(p.options.windowHeight, 900);
     EXPECT_TRUE(p.options.fullscreen);
+    EXPECT_FALSE(p.options.frameStats);
     p = Parse({});
     EXPECT_EQ(p.rc, -1);
     EXPECT_EQ(p.options.windowWidth, 0);
     EXPECT_FALSE(p.options.fullscreen);
+    EXPECT_TRUE(Parse({"--frame-stats"}).options.frameStats);
 }
 
 TEST(CommandLine, UsageErrorsAreOneLineAndExitTwo) {
@@ -70,7 +72,7 @@ TEST(CommandLine, HelpListsEveryOptionOnItsOwnLine) {
         if (line.rfind("  -", 0) == 0) optionLines.push_back(line);
     for (const char* o : {"--help", "--version", "--headless", "--fullscreen", "--window WxH", "--level",
                           "--frames", "--scenario", "--screenshot", "--data-dir", "--set", "--seed",
-                          "--autoplay"}) {
+                          "--autoplay", "--frame-stats"}) {
         int found = 0;
         for (const auto& line : optionLines)
             if (line.find(o) != std::string::npos) {

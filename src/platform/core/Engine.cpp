@@ -63,6 +63,41 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 }
 
 const float kLoadProgress[] = {0.3f, 0.6f, 0.9f};
+
+// Per-frame passes skip components whose class keeps the base's empty callback: most of a
+// level (colliders, renderers, markers) has no Update at all. Learned once per dynamic type by
+// comparing the callback a component resolves to with the base's; where the compiler cannot
+// tell (anything but GCC), every component is called as before.
+using Callback = void (Component::*)();
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+bool Overrides(Component& c, Callback cb) {
+    static Component plain;
+    using Fn = void (*)(Component*);
+    return reinterpret_cast<Fn>(c.*cb) != reinterpret_cast<Fn>(plain.*cb);
+}
+#pragma GCC diagnostic pop
+#else
+bool Overrides(Component&, Callback) { return true; }
+#endif
+
+// By type slot: bit k set when the type overrides callback k (0 FixedUpdate, 1 Update,
+// 2 LateUpdate); bit 7 once learned.
+std::vector<unsigned char> g_overrides;
+
+bool Needs(Component& c, int k) {
+    const auto slot = static_cast<size_t>(c.typeSlot());
+    if (slot >= g_overrides.size()) g_overrides.resize(slot + 1, 0);
+    unsigned char& bits = g_overrides[slot];
+    if (!(bits & 0x80)) {
+        bits = 0x80;
+        if (Overrides(c, &Component::FixedUpdate)) bits |= 1;
+        if (Overrides(c, &Component::Update)) bits |= 2;
+        if (Overrides(c, &Component::LateUpdate)) bits |= 4;
+    }
+    return bits & (1u << k);
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(config), in_(std::make_unique<Internals>(*this)) {
@@ -283,11 +318,14 @@ double Engine::AdvanceClocks(float unscaledDt) {
 }
 
 // One per-frame callback for every started, enabled and active component, in order.
-void Engine::RunComponents(const char* name, void (Component::*cb)()) {
+// Classes that keep the empty base callback are skipped (`kind`: 0 FixedUpdate, 1 Update,
+// 2 LateUpdate).
+void Engine::RunComponents(const char* name, int kind, void (Component::*cb)()) {
     Internals& in = *in_;
     in.BeginPass();
     for (; in.passCursor < in.live.size(); ++in.passCursor) {
         Component* c = in.live[in.passCursor];
+        if (!Needs(*c, kind)) continue;
         if (!c->started_ || c->destroyRequested_ || !c->enabled_ || !c->owner_->activeInHierarchy()) continue;
         Guarded(*c, name, [&] { (c->*cb)(); });
     }
@@ -330,14 +368,14 @@ void Engine::FixedStepsPhase(double scaledDt) {
         in.accumulator -= fdt;
         in.fixedTime += fdt;
         in.inFixedStep = true;
-        RunComponents("FixedUpdate", &Component::FixedUpdate);
+        RunComponents("FixedUpdate", 0, &Component::FixedUpdate);
         for (auto& m : modules_) GuardedModule(*m, "FixedStep", [&] { m->FixedStep(static_cast<float>(fdt)); });
         in.inFixedStep = false;
     }
 }
 
 // 4. update
-void Engine::UpdatePhase() { RunComponents("Update", &Component::Update); }
+void Engine::UpdatePhase() { RunComponents("Update", 1, &Component::Update); }
 
 // 5. timers
 void Engine::TimersPhase() {
@@ -352,7 +390,7 @@ void Engine::TweensPhase() {
 }
 
 // 7. late update
-void Engine::LateUpdatePhase() { RunComponents("LateUpdate", &Component::LateUpdate); }
+void Engine::LateUpdatePhase() { RunComponents("LateUpdate", 2, &Component::LateUpdate); }
 
 // 8. ui
 void Engine::UiPhase() {

@@ -149,7 +149,7 @@ private:
     void SceneCommitPhase();
     void DestroyFlushPhase();
     void DrawPhase();
-    void RunComponents(const char* callback, void (Component::*cb)());
+    void RunComponents(const char* callback, int kind, void (Component::*cb)());
 
     // Find-by-type: each queried type gets a slot caching which dynamic types match it.
     static size_t NewQuerySlot();

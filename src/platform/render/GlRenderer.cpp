@@ -1,8 +1,9 @@
 #include "platform/render/GlRenderer.h"
 
-// Sections: shaders, set-up, resources (textures, meshes, trash), shadow pass, camera pass
+// Sections: set-up, resources (textures, meshes, trash), shadow pass, camera pass
 // (sky, opaque, transparent, particles), read-back.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlShaderSources.h"
 #include "platform/render/GpuTrash.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -22,160 +24,20 @@
 
 namespace ty {
 
+using namespace shaders;
+
 namespace {
 
-// --- shaders ---
-
-const char* kLitVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec4 uUvST;
-uniform float uNormalBias;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vLight;
-void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = normalize(uNormalMat * aNormal);
-    vUv = aUv * uUvST.xy + uUvST.zw;
-    vColor = aColor;
-    vLight = uLightViewProj * vec4(w.xyz + vNormal * uNormalBias, 1.0);
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vLight;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform vec2 uSpec;          // strength, shininess
-uniform int uUnlit;
-uniform int uReceive;        // receives shadows and a shadow map exists
-uniform vec3 uLightDir;      // direction the light travels
-uniform vec3 uLightColor;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform int uShadowTaps;     // 1 (software GL) or 4
-uniform vec3 uAmbient;
-uniform vec3 uSkyTint;
-uniform vec3 uGroundTint;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;           // start, end, on
-out vec4 fragColor;
-
-float Shadow() {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float d = p.z - 0.0008;
-    float s = 0.0;
-    if (uShadowTaps == 1) return texture(uShadow, vec3(p.xy, d));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.6, -0.6) * uShadowTexel, d));
-    s += texture(uShadow, vec3(p.xy + vec2( 0.6, -0.6) * uShadowTexel, d));
-    s += texture(uShadow, vec3(p.xy + vec2(-0.6,  0.6) * uShadowTexel, d));
-    s += texture(uShadow, vec3(p.xy + vec2( 0.6,  0.6) * uShadowTexel, d));
-    return s * 0.25;
-}
-
-void main() {
-    vec4 base = texture(uTex, vUv) * uColor * vColor;
-    vec3 c;
-    if (uUnlit == 1) {
-        c = base.rgb;
-    } else {
-        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-        vec3 l = -uLightDir;
-        float ndl = max(dot(n, l), 0.0);
-        float sh = 1.0;
-        if (uReceive == 1 && ndl > 0.0) sh = mix(1.0, Shadow(), uShadowStrength);
-        vec3 amb = uAmbient * mix(uGroundTint, uSkyTint, n.y * 0.5 + 0.5);
-        c = base.rgb * (amb + uLightColor * ndl * sh);
-        if (uSpec.x > 0.0) {
-            vec3 v = normalize(uCamPos - vWorld);
-            vec3 h = normalize(l + v);
-            float spec = uSpec.x * pow(max(dot(n, h), 0.0), uSpec.y) * sh * step(0.0, ndl);
-            // A soft rim keeps dark sides readable against the sky.
-            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-            c += uLightColor * spec + rim * uSkyTint * base.rgb;
-        }
-    }
-    c += uEmission;
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
-    fragColor = vec4(c, base.a);
-}
-)";
-
-const char* kDepthVs = R"(
-layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
-)";
-
-const char* kDepthFs = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
-)";
-
-const char* kSkyVs = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-out vec4 fragColor;
-void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55))
-                        : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-const char* kParticleVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() { vColor = aColor; gl_Position = uViewProj * vec4(aPos, 1.0); }
-)";
-
-const char* kParticleFs = R"(
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
 constexpr GLenum kMaxAnisotropy = 0x84FF;
+constexpr float kSoftwareRenderScale = 0.75f;
+constexpr float kMinRenderScale = 0.5f;
+// The frame time the automatic render scale holds: 60 fps.
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+// The shadow map's side over the shadow distance: the slack lets it stand still for a while.
+constexpr float kShadowMargin = 1.25f;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+
+enum LitFeature : unsigned { kUnlit = 1, kSpec = 2, kReceive = 4, kFog = 8 };
 
 unsigned NextContextId() {
     static unsigned n = 0;
@@ -222,13 +84,18 @@ GlRenderer::~GlRenderer() {
     GpuTrash::items().clear();
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (staticFbo_) glDeleteFramebuffers(1, &staticFbo_);
+    if (staticTex_) glDeleteTextures(1, &staticTex_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
     if (particleVbo_) glDeleteBuffers(1, &particleVbo_);
 }
 
 bool GlRenderer::Init(std::string& error) {
-    if (!lit_.Build(gles_, kLitVs, kLitFs, error) || !depth_.Build(gles_, kDepthVs, kDepthFs, error) ||
+    if (!depth_.Build(gles_, kDepthVs, kDepthFs, error) ||
         !sky_.Build(gles_, kSkyVs, kSkyFs, error) ||
         !particle_.Build(gles_, kParticleVs, kParticleFs, error))
         return false;
@@ -249,27 +116,33 @@ bool GlRenderer::Init(std::string& error) {
                 rname.find("Software") != std::string::npos;
     if (const char* q = std::getenv("TY_RENDER_QUALITY")) software_ = std::string(q) == "low";
     if (software_) maxAniso_ = 0.0f;
+    if (!Lit(kReceive | kFog)) {
+        error = litError_;
+        return false;
+    }
+    // Software GL pays for every shaded pixel: the 3D passes draw fewer and are stretched to the
+    // window (the UI stays sharp).
+    renderScale_ = software_ ? kSoftwareRenderScale : 1.0f;
+    autoScale_ = software_;
+    if (const char* rs = std::getenv("TY_RENDER_SCALE")) {
+        renderScale_ = std::clamp(std::strtof(rs, nullptr), kMinRenderScale, 1.0f);
+        autoScale_ = false;
+    }
+    // A blit cannot stretch into a multisampled window (TY_MSAA): such a window draws at full size.
+    GLint windowSamples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    if (windowSamples > 0) {
+        renderScale_ = 1.0f;
+        autoScale_ = false;
+    }
 
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!MakeDepthTarget(shadowTex_, shadowFbo_)) {
         Log::Warning("shadow map framebuffer incomplete; drawing without shadows");
-        glDeleteFramebuffers(1, &shadowFbo_);
-        shadowFbo_ = 0;
+    } else {
+        // The static world's shadow is kept in a second map (made with the first shadow) and
+        // copied under the movers'; that needs image copies (GL 4.3, ARB/EXT/OES_copy_image).
+        copyImage_ = gles_ ? (glCopyImageSubDataEXT ? glCopyImageSubDataEXT : glCopyImageSubDataOES)
+                           : glCopyImageSubData;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
@@ -291,6 +164,48 @@ bool GlRenderer::Init(std::string& error) {
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) Log::Warning("GL error during set-up: " + std::to_string(err));
     return true;
+}
+
+GlShader* GlRenderer::Lit(unsigned features) {
+    std::unique_ptr<GlShader>& slot = lit_[features & 15u];
+    if (slot) return slot->program() ? slot.get() : nullptr;
+    slot = std::make_unique<GlShader>();
+    std::string defs;
+    defs += "#define UNLIT " + std::to_string((features & kUnlit) ? 1 : 0) + "\n";
+    defs += "#define SPEC " + std::to_string((features & kSpec) ? 1 : 0) + "\n";
+    defs += "#define RECEIVE " + std::to_string((features & kReceive) ? 1 : 0) + "\n";
+    defs += "#define FOG " + std::to_string((features & kFog) ? 1 : 0) + "\n";
+    defs += std::string("#define SHADOW_TAPS ") + (software_ ? "1" : "4") + "\n";
+    if (!slot->Build(gles_, defs + kLitVs, defs + kLitFs, litError_)) {
+        Log::Error("renderer: lit shader variant " + std::to_string(features) + ": " + litError_);
+        return nullptr;
+    }
+    return slot.get();
+}
+
+bool GlRenderer::MakeDepthTarget(unsigned& tex, unsigned& fbo) {
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    // 16 bits resolve millimetres over the light's depth range and halve the maps' memory.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+    fbo = tex = 0;
+    return false;
 }
 
 // --- resources ---
@@ -370,67 +285,165 @@ void GlRenderer::DrawMesh(Mesh& m) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderer::BeginFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+void GlRenderer::BeginFrame(int width, int height, bool scene3d) {
+    windowW_ = width_ = width;
+    windowH_ = height_ = height;
     EmptyTrash();
     shadowReady_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    sceneBound_ = false;
+    if (scene3d && renderScale_ < 1.0f) {
+        sceneBound_ = BindSceneTarget(std::max(1, static_cast<int>(std::lround(width * renderScale_))),
+                                      std::max(1, static_cast<int>(std::lround(height * renderScale_))));
+        if (sceneBound_) {
+            width_ = sceneW_;
+            height_ = sceneH_;
+        }
+    }
+    glViewport(0, 0, width_, height_);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+// Every 30 frames the median frame time decides: over 90 % of the budget, the 3D drops to the
+// lowest scale; under 45 % there (about 65 % at the usual scale), it goes back. The gap keeps
+// it from flipping, and single hitches (a level load) do not move the median.
+void GlRenderer::NoteFrameTime(double ms) {
+    if (!autoScale_) return;
+    recentMs_[recentCount_++ % recentMs_.size()] = ms;
+    if (recentCount_ % recentMs_.size()) return;
+    std::array<double, 30> sorted = recentMs_;
+    std::nth_element(sorted.begin(), sorted.begin() + 15, sorted.end());
+    const double median = sorted[15];
+    if (median > kFrameBudgetMs * 0.9 && renderScale_ > kMinRenderScale) renderScale_ = kMinRenderScale;
+    else if (median < kFrameBudgetMs * 0.45 && renderScale_ < kSoftwareRenderScale) renderScale_ = kSoftwareRenderScale;
+}
+
+bool GlRenderer::BindSceneTarget(int width, int height) {
+    if (!sceneFbo_ || sceneW_ != width || sceneH_ != height) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(1, &sceneColor_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        sceneW_ = width;
+        sceneH_ = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("scaled scene framebuffer incomplete; drawing at full resolution");
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            renderScale_ = 1.0f;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+}
+
+void GlRenderer::EndScene() {
+    if (!sceneBound_) return;
+    sceneBound_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = windowW_;
+    height_ = windowH_;
+    glViewport(0, 0, width_, height_);
 }
 
 // --- shadow pass ---
 
+// The map covers a square ahead of the camera, a little larger than the shadow distance, and
+// moves in steps of a quarter of it (whole texels, so shadows do not crawl); while it stays put the static casters' depth is kept in a
+// second map and only copied under the moving ones (the truck, arms, forklift) each frame.
 void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, RenderStats& stats) {
     if (!shadowFbo_ || !scene.light || !scene.light->shadows || !focus) return;
     const Light& light = *scene.light;
     const glm::vec3 dir = glm::normalize(light.transform().forward());
     const float side = std::max(light.shadowDistance, 1.0f);
-    const float half = side * 0.5f;
+    const float half = side * 0.5f * kShadowMargin;
     const Transform& ct = focus->transform();
-    glm::vec3 centre = ct.position() + ct.forward() * (half * 0.8f);
+    glm::vec3 centre = ct.position() + ct.forward() * (side * 0.4f);
 
-    // Light basis; the square is snapped to whole texels so shadows do not crawl as the view moves.
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const glm::vec3 right = glm::normalize(glm::cross(up, dir));
     const glm::vec3 lup = glm::cross(dir, right);
-    const float texel = side / static_cast<float>(shadowSize_);
-    float cx = glm::dot(centre, right), cy = glm::dot(centre, lup);
-    cx = std::floor(cx / texel) * texel;
-    cy = std::floor(cy / texel) * texel;
-    const float cz = glm::dot(centre, dir);
-    centre = right * cx + lup * cy + dir * cz;
+    const float step = side * (kShadowMargin - 1.0f);
+    auto snap = [step](float v) { return std::round(v / step) * step; };
+    centre = right * snap(glm::dot(centre, right)) + lup * snap(glm::dot(centre, lup)) +
+             dir * snap(glm::dot(centre, dir));
     const float depthRange = side * 2.0f + 100.0f;
     const glm::vec3 eye = centre - dir * (depthRange * 0.5f);
     const glm::mat4 view = glm::lookAt(eye, centre, lup);
     const glm::mat4 proj = glm::ortho(-half, half, -half, half, 0.1f, depthRange);
     lightViewProj_ = proj * view;
     shadowTexel_ = 1.0f / static_cast<float>(shadowSize_);
+    shadowWorldTexel_ = half * 2.0f / static_cast<float>(shadowSize_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
+    if (copyImage_ && !staticTex_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
+    const Frustum fr(lightViewProj_);
+    std::vector<const DrawItem*> still, moving;
+    unsigned long long sig = 1469598103934665603ull;
+    auto mix = [&sig](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) sig = (sig ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    mix(&lightViewProj_, sizeof lightViewProj_);
+    for (const DrawItem& d : scene.items) {
+        if (!d.castShadows || d.material->transparent || !Visible(fr, d, d.model)) continue;
+        if (d.moving || !staticTex_) {
+            moving.push_back(&d);
+            continue;
+        }
+        still.push_back(&d);
+        const unsigned v = d.mesh->version();
+        mix(&d.mesh, sizeof d.mesh);
+        mix(&v, sizeof v);
+        mix(&d.model, sizeof d.model);
+    }
+
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    glViewport(0, 0, shadowSize_, shadowSize_);
     depth_.Use();
-    const Frustum fr(lightViewProj_);
-    for (const DrawItem& d : scene.items) {
-        if (!d.castShadows || d.material->transparent) continue;
-        if (!Visible(fr, d, d.model)) continue;
-        depth_.Set("uMvp", lightViewProj_ * d.model);
-        DrawMesh(*d.mesh);
-        ++stats.drawCalls;
+    auto casters = [&](const std::vector<const DrawItem*>& items) {
+        for (const DrawItem* d : items) {
+            depth_.Set("uMvp", lightViewProj_ * d->model);
+            DrawMesh(*d->mesh);
+            ++stats.drawCalls;
+        }
+    };
+    if (staticTex_ && (!staticValid_ || sig != staticSignature_)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, staticFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        casters(still);
+        staticSignature_ = sig;
+        staticValid_ = true;
+        ++staticShadowRenders_;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    if (staticTex_)
+        copyImage_(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0,
+                           shadowSize_, shadowSize_, 1);
+    else
+        glClear(GL_DEPTH_BUFFER_BIT);
+    casters(moving);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneBound_ ? sceneFbo_ : 0);
     glViewport(0, 0, width_, height_);
     shadowReady_ = true;
 }
@@ -478,25 +491,34 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     glDisable(GL_BLEND);
 
     const glm::vec3 camPos = cam.transform().position();
-    lit_.Use();
-    lit_.Set("uViewProj", viewProj);
-    lit_.Set("uCamPos", camPos);
-    lit_.Set("uTex", 0);
-    lit_.Set("uShadow", 1);
     const Light* light = scene.light;
-    lit_.Set("uLightDir", light ? glm::normalize(light->transform().forward()) : glm::vec3(0, -1, 0));
-    lit_.Set("uLightColor", light ? light->color * light->intensity : glm::vec3(0.0f));
-    lit_.Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    lit_.Set("uShadowTexel", shadowTexel_);
-    lit_.Set("uShadowTaps", software_ ? 1 : 4);
-    lit_.Set("uLightViewProj", lightViewProj_);
-    lit_.Set("uNormalBias", shadowReady_ ? light->shadowDistance / shadowSize_ * 1.5f : 0.0f);
-    lit_.Set("uAmbient", RenderSettings::ambientColor);
-    lit_.Set("uSkyTint", glm::vec3(1.04f, 1.07f, 1.14f));
-    lit_.Set("uGroundTint", glm::vec3(0.86f, 0.83f, 0.78f));
-    lit_.Set("uFogColor", RenderSettings::fogColor);
-    lit_.Set("uFog", glm::vec3(RenderSettings::fog ? RenderSettings::fogStart : 0.0f,
-                               RenderSettings::fogEnd, RenderSettings::fog ? 1.0f : 0.0f));
+    // Each variant gets the camera's uniforms when first used in this pass.
+    unsigned prepared = 0;
+    GlShader* current = nullptr;
+    auto use = [&](unsigned features) -> GlShader* {
+        GlShader* sh = Lit(features);
+        if (!sh) return nullptr;
+        if (sh != current) sh->Use();
+        current = sh;
+        if (prepared & (1u << features)) return sh;
+        prepared |= 1u << features;
+        sh->Set("uViewProj", viewProj);
+        sh->Set("uCamPos", camPos);
+        sh->Set("uTex", 0);
+        sh->Set("uShadow", 1);
+        sh->Set("uLightDir", light ? glm::normalize(light->transform().forward()) : glm::vec3(0, -1, 0));
+        sh->Set("uLightColor", light ? light->color * light->intensity : glm::vec3(0.0f));
+        sh->Set("uShadowStrength", light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+        sh->Set("uShadowTexel", shadowTexel_);
+        sh->Set("uLightViewProj", lightViewProj_);
+        sh->Set("uNormalBias", shadowReady_ ? shadowWorldTexel_ * 1.5f : 0.0f);
+        sh->Set("uAmbient", RenderSettings::ambientColor);
+        sh->Set("uSkyTint", glm::vec3(1.04f, 1.07f, 1.14f));
+        sh->Set("uGroundTint", glm::vec3(0.86f, 0.83f, 0.78f));
+        sh->Set("uFogColor", RenderSettings::fogColor);
+        sh->Set("uFog", glm::vec2(RenderSettings::fogStart, RenderSettings::fogEnd));
+        return sh;
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowReady_ ? shadowTex_ : 0);
 
@@ -509,16 +531,20 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     auto draw = [&](const DrawItem& d) {
         const Material& m = *d.material;
         const glm::mat4& model = d.model;
-        lit_.Set("uModel", model);
-        lit_.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(model))));
-        lit_.Set("uColor", m.color);
-        lit_.Set("uEmission", m.emission);
         // Software GL keeps highlights only where they matter (glass, paint), not on matte ground.
         const float spec = software_ && m.specular < 0.2f ? 0.0f : m.specular;
-        lit_.Set("uSpec", glm::vec2(spec, std::max(m.shininess, 1.0f)));
-        lit_.Set("uUnlit", m.unlit ? 1 : 0);
-        lit_.Set("uReceive", shadowReady_ && d.receiveShadows ? 1 : 0);
-        lit_.Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        unsigned features = RenderSettings::fog ? kFog : 0u;
+        if (m.unlit) features |= kUnlit;
+        else if (spec > 0.0f) features |= kSpec;
+        if (!m.unlit && shadowReady_ && d.receiveShadows) features |= kReceive;
+        GlShader* sh = use(features);
+        if (!sh) return;
+        sh->Set("uModel", model);
+        sh->Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(model))));
+        sh->Set("uColor", m.color);
+        sh->Set("uEmission", m.emission);
+        sh->Set("uSpec", glm::vec2(spec, std::max(m.shininess, 1.0f)));
+        sh->Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
         BindTexture(m.mainTexture() ? *m.mainTexture() : *white_, 0);
         DrawMesh(*d.mesh);
         ++stats.drawCalls;
@@ -541,7 +567,7 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     for (Item& i : opaque) draw(*i.d);
     // The sky fills only what the opaque pass left empty.
     if (cam.clearFlags == CameraClear::Sky) DrawSky(cam, viewProj);
-    lit_.Use();
+    current = nullptr;
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
                   [](const Item& a, const Item& b) { return a.dist > b.dist; });

@@ -2,6 +2,7 @@
 // The OpenGL backend behind RenderModule: uploads meshes and textures, renders the shadow map
 // and each camera's view (sky, opaque, transparent, particles), and owns the 2D batch for the
 // UI. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 share.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,21 @@ public:
         std::vector<ParticleSystem*> particles;
         Light* light = nullptr;
     };
-    void BeginFrame(int width, int height);
+    // Starts the frame; with `scene3d` the 3D passes that follow draw at the render scale (a
+    // frame of UI alone draws straight into the window).
+    void BeginFrame(int width, int height, bool scene3d);
     void RenderShadows(const SceneList& scene, const Camera* focus, RenderStats& stats);
     void RenderCamera(const Camera& cam, const SceneList& scene, RenderStats& stats);
+    // Ends the 3D passes: a scaled scene is stretched over the window, where the UI then draws
+    // at full resolution.
+    void EndScene();
+    // Share of the window's width and height the 3D passes draw (0.5-1). On software GL it is
+    // 0.75, or 0.5 while frames run over the budget, unless TY_RENDER_SCALE fixes it; elsewhere 1.
+    float renderScale() const { return renderScale_; }
+    // The time since the previous frame, for the automatic render scale.
+    void NoteFrameTime(double ms);
+    // Times the static casters' shadow was drawn (once per level load while the view holds).
+    long long staticShadowRenders() const { return staticShadowRenders_; }
     Batch2D& ui() { return *ui_; }
     MeshBatcher& batcher() { return batcher_; }
     // Reads the whole frame (RGBA, bottom row first).
@@ -54,13 +67,35 @@ private:
     void DrawParticles(const SceneList& scene, const Camera& cam, const glm::mat4& viewProj,
                        RenderStats& stats);
     void EmptyTrash();
+    bool BindSceneTarget(int width, int height);
 
     bool gles_;
     unsigned context_;
-    int width_ = 0, height_ = 0;
-    GlShader lit_, depth_, sky_, particle_;
+    int width_ = 0, height_ = 0;  // of what is being drawn: the scaled scene, then the window
+    int windowW_ = 0, windowH_ = 0;
+    float renderScale_ = 1.0f;
+    bool autoScale_ = false;
+    std::array<double, 30> recentMs_{};
+    size_t recentCount_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    bool sceneBound_ = false;
+    // Lit program variants by feature bits (kUnlit, kSpec, kReceive, kFog), built on first use.
+    GlShader* Lit(unsigned features);
+    std::unique_ptr<GlShader> lit_[16];
+    std::string litError_;
+    GlShader depth_, sky_, particle_;
+    bool MakeDepthTarget(unsigned& tex, unsigned& fbo);
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 1024;  // TY_SHADOW_SIZE overrides
+    // The static casters' depth; 0 without image copies (then every caster draws every frame).
+    unsigned staticFbo_ = 0, staticTex_ = 0;
+    void (*copyImage_)(unsigned, unsigned, int, int, int, int, unsigned, unsigned, int, int, int, int,
+                       int, int, int) = nullptr;
+    unsigned long long staticSignature_ = 0;
+    bool staticValid_ = false;
+    long long staticShadowRenders_ = 0;
+    int shadowSize_ = 1280;  // TY_SHADOW_SIZE overrides
+    float shadowWorldTexel_ = 0.0f;
     bool shadowReady_ = false;
     glm::mat4 lightViewProj_{1.0f};
     float shadowTexel_ = 0.0f;

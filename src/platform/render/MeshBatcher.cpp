@@ -37,16 +37,36 @@ unsigned long long Mix(unsigned long long h, unsigned long long v) {
 }
 }  // namespace
 
+bool MeshBatcher::Moving(const MeshRenderer& r) {
+    const unsigned v = r.transform().version();
+    auto [it, fresh] = motion_.try_emplace(&r);
+    Motion& m = it->second;
+    if (fresh) m.version = v;
+    if (m.version != v) {
+        m.version = v;
+        m.lastMoved = builds_;
+    }
+    m.lastSeen = builds_;
+    return builds_ - m.lastMoved < kSettleBuilds;
+}
+
 void MeshBatcher::Build(const std::vector<MeshRenderer*>& renderers, std::vector<DrawItem>& out) {
     rebuilt_ = 0;
+    ++builds_;
+    // Renderers not drawn for a while (gone, or their object inactive) are forgotten; one that
+    // comes back starts as static.
+    if (builds_ % kSettleBuilds == 0)
+        std::erase_if(motion_, [&](const auto& e) { return builds_ - e.second.lastSeen > kSettleBuilds; });
     for (auto& [k, g] : groups_) {
         g.members.clear();
         g.used = false;
     }
     for (MeshRenderer* r : renderers) {
         const Material& m = r->material();
-        if (m.transparent || r->mesh->vertices.size() > kMaxMergedVertices) {
-            out.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), &m, r->castShadows, r->receiveShadows});
+        const bool moving = Moving(*r);
+        if (moving || m.transparent || r->mesh->vertices.size() > kMaxMergedVertices) {
+            out.push_back({r->mesh.get(), r->transform().localToWorldMatrix(), &m, r->castShadows,
+                           r->receiveShadows, moving});
             continue;
         }
         Group& g = groups_[Key(*r)];

@@ -1,12 +1,14 @@
 #include "platform/render/RenderModule.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <stb/stb_image_write.h>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FrameStats.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,6 +20,7 @@
 namespace ty {
 
 RenderModule::RenderModule(Window* window) : window_(window) {
+    FrameStats::BeginRun();
     if (!window_ || !window_->isOpen()) {
         window_ = nullptr;
         return;
@@ -31,6 +34,8 @@ RenderModule::RenderModule(Window* window) : window_(window) {
 }
 
 RenderModule::~RenderModule() = default;
+
+void RenderModule::PollInput() { FrameStats::MarkFrameStart(); }
 
 void RenderModule::RequestScreenshot(std::string path,
                                      std::function<void(bool, const std::string&)> done) {
@@ -55,6 +60,10 @@ void RenderModule::Draw() {
         return;
     }
     stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.uiQuads = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (stats_.framesDrawn > 0)
+        gl_->NoteFrameTime(std::chrono::duration<double, std::milli>(now - lastDraw_).count());
+    lastDraw_ = now;
     const int w = window_->width(), h = window_->height();
 
     GlRenderer::SceneList scene;
@@ -67,12 +76,13 @@ void RenderModule::Draw() {
         if (p->isActiveAndEnabled() && p->particleCount() > 0) scene.particles.push_back(p);
     scene.light = Light::main();
 
-    gl_->BeginFrame(w, h);
     const auto cameras = Camera::allCameras();
+    gl_->BeginFrame(w, h, !cameras.empty() && !scene.items.empty());
     if (!cameras.empty()) {
         gl_->RenderShadows(scene, Camera::main(), stats_);
         for (Camera* cam : cameras) gl_->RenderCamera(*cam, scene, stats_);
     }
+    gl_->EndScene();
     if (const UiModule* ui = UiModule::Current()) {
         Batch2D& batch = gl_->ui();
         batch.Begin(w, h);
@@ -82,8 +92,11 @@ void RenderModule::Draw() {
         stats_.drawCalls += batch.drawCallsThisFrame();
     }
     ++stats_.framesDrawn;
+    stats_.staticShadowRenders = gl_->staticShadowRenders();
+    stats_.renderScale = gl_->renderScale();
     if (keepLastFrame || !screenshotPath_.empty()) Capture();
     if (swapBuffers) window_->SwapBuffers();
+    FrameStats::MarkPresented();
 }
 
 void RenderModule::Capture() {

@@ -3,6 +3,7 @@
 // directional light's shadow map and fog, transparent meshes, particles), then the UI canvases
 // in order (camera canvases over their camera's viewport, overlay canvases on top), then swaps.
 // Without a window (headless) the module keeps its state and makes no GL call at all.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ struct RenderStats {
     int triangles = 0;
     int uiQuads = 0;
     long long framesDrawn = 0;
+    long long staticShadowRenders = 0;  // see GlRenderer::staticShadowRenders
+    float renderScale = 1.0f;           // of the last frame's 3D passes
 };
 
 class RenderModule : public EngineModule {
@@ -30,6 +33,8 @@ public:
     explicit RenderModule(Window* window);
     ~RenderModule() override;
     const char* ModuleName() const override { return "render"; }
+    // Marks the start of every frame for the frame statistics (headless runs too).
+    void PollInput() override;
     void Draw() override;
 
     bool headless() const { return window_ == nullptr; }
@@ -52,6 +57,7 @@ private:
     Window* window_;
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
+    std::chrono::steady_clock::time_point lastDraw_;
     std::string screenshotPath_;
     std::function<void(bool, const std::string&)> screenshotDone_;
     std::vector<uint8_t> lastFrame_;

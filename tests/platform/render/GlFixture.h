@@ -29,6 +29,8 @@ protected:
         // The test runner defaults to the dummy driver, which has no GL; offscreen has.
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         unsetenv("TY_GLES");
+        // Pixel checks compare frames: the 3D scale must not follow the machine's load.
+        setenv("TY_RENDER_SCALE", "0.75", 1);
         KeepGlDriversLoaded();
         ty::Input::Reset();
         ty::WindowConfig wc;

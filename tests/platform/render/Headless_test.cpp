@@ -7,6 +7,9 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/FrameStats.h"
+#include "platform/render/MeshBatcher.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
@@ -72,6 +75,57 @@ TEST_F(HeadlessRender, ViewportRectMapsIntoItsCornerAndCamerasSortByDepth) {
     b.SetEnabled(false);
     EXPECT_EQ(ty::Camera::allCameras().size(), 1u);
     EXPECT_EQ(ty::Camera::main(), &a);
+}
+
+TEST_F(HeadlessRender, FrameStatsCountTheIntervalsOfAHeadlessRunAndItsPeakMemory) {
+    ty::FrameStats::Enable();
+    ty::FrameStats::Clear();
+    ty::FrameStats::BeginRun();
+    for (int i = 0; i < 11; ++i) engine->Frame(1.0f / 60.0f);
+    const ty::FrameStats::Summary s = ty::FrameStats::Summarize();
+    EXPECT_EQ(s.frames, 10u) << "the first frame of a run only starts the chain";
+    EXPECT_LE(s.medianMs, s.p95Ms);
+    EXPECT_LE(s.p95Ms, s.maxMs);
+    EXPECT_GT(s.peakRssMiB, 1.0);
+    EXPECT_NE(ty::FrameStats::Report().find("frame-stats: 10 frames"), std::string::npos)
+        << ty::FrameStats::Report();
+    // A new game (its own render module) does not count the gap since the last one.
+    ty::RenderModule other(nullptr);
+    engine->Frame(1.0f / 60.0f);
+    EXPECT_EQ(ty::FrameStats::Summarize().frames, 10u);
+}
+
+TEST_F(HeadlessRender, AMovingRendererLeavesItsMergedBatchUntilItHasSettled) {
+    std::vector<ty::MeshRenderer*> cones;
+    for (int i = 0; i < 3; ++i) {
+        ty::GameObject& go = ty::SceneManager::GetActiveScene().CreateObject("Cone");
+        go.transform().SetPosition({2.0f * static_cast<float>(i), 0, 0});
+        cones.push_back(&go.AddComponent<ty::MeshRenderer>(ty::Meshes::Cone(0.3f, 0.8f, 8),
+                                                           ty::Material(glm::vec4(1, 0.4f, 0.1f, 1))));
+    }
+    ty::MeshBatcher batcher;
+    std::vector<ty::DrawItem> items;
+    auto build = [&] {
+        items.clear();
+        batcher.Build(cones, items);
+    };
+    build();
+    ASSERT_EQ(items.size(), 1u) << "three cones, one merged mesh";
+    EXPECT_FALSE(items[0].moving);
+
+    int rebuilt = 0;
+    for (int f = 0; f < 5; ++f) {
+        cones[1]->transform().SetPosition({2.0f, 0, 0.1f * static_cast<float>(f + 1)});
+        build();
+        rebuilt += batcher.rebuilt();
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].moving + items[1].moving, 1) << "the moving cone is drawn on its own";
+    }
+    EXPECT_EQ(rebuilt, 1) << "the two still cones are merged once, not every frame";
+
+    for (int f = 0; f < ty::MeshBatcher::kSettleBuilds; ++f) build();
+    ASSERT_EQ(items.size(), 1u) << "settled, it is merged again";
+    EXPECT_FALSE(items[0].moving);
 }
 
 TEST(Meshes, ShapesHaveTheirSizeAndOutwardFaces) {

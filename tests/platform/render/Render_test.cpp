@@ -9,6 +9,8 @@
 #include "GlFixture.h"
 #include "RenderScene.h"
 #include "platform/core/Log.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshBatcher.h"
 
 namespace tytest {
 namespace {
@@ -20,7 +22,8 @@ TEST_P(GlFixture, YardShowsTheFinishPadWhereTheCameraProjectsIt) {
     RenderScene s = BuildRenderScene(scene());
     Step(3);
     ASSERT_GT(render->stats().framesDrawn, 0);
-    EXPECT_GE(render->stats().drawCalls, 40) << "ground, bays, trucks, barriers and the UI";
+    // The static world's shadow was drawn in the first frame and is kept since.
+    EXPECT_GE(render->stats().drawCalls, 25) << "ground, bays, trucks, barriers and the UI";
 
     // Not blank: many distinct colours across the frame.
     std::set<int> colours;
@@ -132,7 +135,7 @@ TEST_P(GlFixture, LaterUiSiblingDrawsOnTopAndTextInks) {
 
 TEST_P(GlFixture, ConfettiBurstIsDrawnAndEnds) {
     RenderScene s = BuildRenderScene(scene(), 0, false);
-    Step();
+    Step(2);  // past the first frame, which also draws the static world's shadow
     const int before = render->stats().drawCalls;
     s.confetti->Play();
     Step(10);
@@ -142,6 +145,69 @@ TEST_P(GlFixture, ConfettiBurstIsDrawnAndEnds) {
     for (int i = 0; i < 40; ++i) engine->Frame(0.1f);
     EXPECT_FALSE(s.confetti->isPlaying()) << "every particle has lived its life";
     EXPECT_EQ(render->stats().drawCalls, before);
+}
+
+TEST_P(GlFixture, StaticWorldShadowIsKeptWhileOnlyTheTruckMovesAndMatchesAFreshOne) {
+    RenderScene s = BuildRenderScene(scene());
+    Step(2);
+    if (render->stats().staticShadowRenders == 0)
+        GTEST_SKIP() << "this context has no image copies: every caster is drawn every frame";
+    // Its first move takes the truck out of the static casters: drawn once more, then kept.
+    s.truck->transform().SetPosition(s.truck->transform().position() + glm::vec3(0, 0, 0.05f));
+    Step();
+    const long long drawn = render->stats().staticShadowRenders;
+    for (int i = 0; i < 10; ++i) {
+        s.truck->transform().SetPosition(s.truck->transform().position() + glm::vec3(0, 0, 0.05f));
+        Step();
+    }
+    EXPECT_EQ(render->stats().staticShadowRenders, drawn) << "only the truck moved";
+    const std::vector<uint8_t> kept = render->lastFrame();
+
+    // A barrier moves away and back; once it has settled the static shadow is drawn afresh and
+    // the picture is the one the kept shadow gave.
+    ty::GameObject* barrier = engine->FindObjectByName("Barrier");
+    ASSERT_NE(barrier, nullptr);
+    const glm::vec3 at = barrier->transform().position();
+    barrier->transform().SetPosition(at + glm::vec3(0, 0, 5.0f));
+    Step();
+    barrier->transform().SetPosition(at);
+    Step(ty::MeshBatcher::kSettleBuilds + 2);
+    EXPECT_GT(render->stats().staticShadowRenders, drawn + 1);
+    const std::vector<uint8_t>& fresh = render->lastFrame();
+    ASSERT_EQ(fresh.size(), kept.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != fresh[i];
+    // The settled truck is merged into world-space meshes again, which round a few edge pixels
+    // differently from its own matrices.
+    EXPECT_LT(differing, kept.size() / 10000);
+}
+
+TEST_P(GlFixture, SoftwareGlDropsTheRenderScaleWhileFramesRunOverBudgetAndComesBack) {
+    unsetenv("TY_RENDER_SCALE");
+    ty::GlRenderer gl(GetParam());
+    std::string error;
+    ASSERT_TRUE(gl.Init(error)) << error;
+    ASSERT_FLOAT_EQ(gl.renderScale(), 0.75f) << "software GL starts below full size";
+    auto frames = [&](double ms) {
+        for (int i = 0; i < 30; ++i) gl.NoteFrameTime(ms);
+    };
+    frames(4.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.75f) << "well inside the budget: never above the usual scale";
+    frames(10.0);
+    frames(25.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.5f) << "40 fps";
+    frames(10.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.5f) << "inside the budget, but not by enough to go back";
+    for (int i = 0; i < 29; ++i) gl.NoteFrameTime(5.0);
+    gl.NoteFrameTime(200.0);
+    EXPECT_FLOAT_EQ(gl.renderScale(), 0.75f) << "one hitch among fast frames does not hold it down";
+
+    setenv("TY_RENDER_SCALE", "1", 1);
+    ty::GlRenderer fixed(GetParam());
+    ASSERT_TRUE(fixed.Init(error)) << error;
+    for (int i = 0; i < 30; ++i) fixed.NoteFrameTime(25.0);
+    EXPECT_FLOAT_EQ(fixed.renderScale(), 1.0f) << "TY_RENDER_SCALE fixes it";
+    setenv("TY_RENDER_SCALE", "0.75", 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlFixture, ::testing::Values(false, true),
