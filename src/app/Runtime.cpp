@@ -165,7 +165,8 @@ bool Runtime::InstallModules(std::string& error) {
             window_.reset();
             return false;
         }
-        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_, stateFile));
+        auto& windowModule = engine_->AddModule(std::make_unique<ty::WindowModule>(*window_, stateFile));
+        windowModule.screenshot = [this](const std::string& file) { RequestScreenshot(file); };
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
     // Full-screen ads take the pointer before the game's UI sees it.

@@ -15,7 +15,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderModule.h"
 #include "platform/window/AppFocus.h"
 #include "platform/window/ScreenshotFile.h"
 
@@ -101,14 +100,10 @@ void WindowModule::PushScreenSize() {
 }
 
 void WindowModule::TakeScreenshot() {
-    RenderModule* render = Engine::HasCurrent() ? Engine::Current().GetModule<RenderModule>() : nullptr;
-    if (!render) return;
+    if (!screenshot) return;
     std::string dir = PicturesDir();
     if (dir.empty()) dir = Application::persistentDataPath();
-    render->RequestScreenshot(ScreenshotFileIn(dir, std::time(nullptr)), [](bool ok, const std::string& file) {
-        if (ok) Log::Info("screenshot written to " + file);
-        else Log::Warning("screenshot " + file + " could not be written");
-    });
+    screenshot(ScreenshotFileIn(dir, std::time(nullptr)));
 }
 
 void WindowModule::OpenController(int deviceIndex) {

@@ -27,6 +27,10 @@ public:
     void HandleEvent(const void* sdlEvent);
     int openControllers() const;
 
+    // Writes a picture of the next drawn frame to a file (the renderer's job, handed in by the
+    // program); F12 calls it with a name made from the time.
+    std::function<void(const std::string& file)> screenshot;
+
 private:
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);

@@ -85,7 +85,9 @@ protected:
         engine = std::make_unique<ty::Engine>(ec);
         module = &engine->AddModule(std::make_unique<ty::WindowModule>(window, stateFile));
         engine->AddModule(std::make_unique<ty::InputModule>());
-        engine->AddModule(std::make_unique<ty::RenderModule>(&window));
+        auto& render = engine->AddModule(std::make_unique<ty::RenderModule>(&window));
+        // As the program wires them: F12 asks the renderer for the picture.
+        module->screenshot = [&render](const std::string& file) { render.RequestScreenshot(file, {}); };
         ty::SceneManager::SetBuildScene(0, "window-desktop-test", [](ty::Scene&) {});
         ty::SceneManager::LoadScene(0);
         Step();
