@@ -1,26 +1,50 @@
 #pragma once
-// The per-screen ad placement hooks. Until the ad layer exists each hook only writes one log
-// line naming itself, so the screens that call them can already be built and tested.
+// The per-screen ad placement rules: each screen calls one hook as it opens or closes; the hook
+// reads that screen's placement flags afresh and asks AdsManager for the interstitial, banner
+// and rectangle they allow, then sends the screen's event. Holds no state of its own.
+#include "ads/KeepAcrossLoads.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 class ADCalling : public ty::Component {
 public:
-    static inline ty::Ref<ADCalling> Instance;
+    static inline FoundInstance<ADCalling, true> Instance;
 
     void Awake() override;
 
-    // Level scene.
-    void DestroyMenuAd();
+    // Screen hooks.
+    void MainPanel();
+    void SettingPanel();
+    void Store();
+    void MapPanel();
+    void LevelPanel();
+    void LoadingPanel();
     void GameWinPanel();
     void GameFailPanel();
     void GamePausePanel();
+    void ExitPanel();
+    // Banner hooks.
+    void AdmobBanner();
+    void FbBanner();
+    // Rectangle hooks: the first rectangle on menu screens, the second on level screens.
+    void NativeMainPanel();
+    void NativeSplash();
+    void NativeSettingPanel();
+    void NativeStorePanel();
+    void NativeMapPanel();
+    void NativeLevelPanel();
+    void NativeLoadingPanel();
+    void NativeExitPanel();
+    void NativeGameWinPanel();
+    void NativeGameFailPanel();
+    void NativeGamePausePanel();
+    // Hooks without a flag.
+    void MenuBack();
     void Resume();
     void Home();
-    // Menu scene.
-    void SettingPanel();
-    void MenuBack();
-    void MapPanel();
-    void ExitPanel();
-    void LoadingPanel();
+    void DestroyGamePlayAd();
+    void DestroyMenuAd();
+    void InitializeAdmobRect1();
+    void InitializeInterstitial();
+    void InitializeAdmobbanner();
 };

@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/window/WindowState.h"
+
 namespace app {
 
 int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
@@ -25,13 +27,18 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
     cli.add_option("--seed", out.seed, "Seed of every random choice")->type_name("N");
     cli.add_option("--set", out.settings, "Override a build setting")->type_name("NAME=VALUE");
     cli.add_flag("--version", out.showVersion, "Print the version");
+    cli.add_flag("--fullscreen", out.fullscreen, "Start in fullscreen");
+    cli.add_option_function<std::string>("--window", [&out](const std::string& v) {
+        if (!ty::ParseWindowSize(v, out.windowWidth, out.windowHeight))
+            throw CLI::ValidationError("--window", "'" + v + "' is not a size such as 1280x720");
+    }, "Start in a window of W by H pixels")->type_name("WxH");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << cli.help();
         return 0;
     } catch (const CLI::ParseError& e) {
-        std::cerr << "truckyard: " << e.what() << "\n\n" << cli.help();
+        std::cerr << "truckyard: " << e.what() << " (see truckyard --help)\n";
         return 2;
     }
     if (out.showVersion) {

@@ -19,9 +19,13 @@ struct ProgramOptions {
     uint64_t seed = 1;
     std::vector<std::string> settings;  // NAME=VALUE
     bool showVersion = false;
+    bool fullscreen = false;
+    int windowWidth = 0;  // --window WxH; 0 when not given
+    int windowHeight = 0;
 };
 
-// Returns -1 to go on, or the exit code (0 after --help/--version, 2 on a usage error).
+// Returns -1 to go on, or the exit code (0 after --help/--version, 2 on a usage error, which is
+// reported on one line).
 int ParseCommandLine(int argc, char** argv, ProgramOptions& out);
 
 }  // namespace app

@@ -40,6 +40,7 @@ RuntimeOptions RuntimeOptionsFor(const ProgramOptions& o, bool headless) {
     ro.dataDir = o.dataDir;
     ro.seed = o.seed;
     ro.screenshot = o.screenshot;
+    ro.window = {o.windowWidth, o.windowHeight, o.fullscreen};
     return ro;
 }
 

@@ -3,11 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Settings.h"
+#include "platform/net/WebRequest.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/ads/AdSimulation.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/PhysicsModule.h"
@@ -29,7 +34,7 @@ std::string FindAssetsDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path().parent_path() / "share" / "truckyard");
+        candidates.push_back((exe.parent_path() / TY_ASSETS_FROM_BINDIR).lexically_normal());
     }
     candidates.emplace_back(TY_SOURCE_ASSETS);
     for (auto& c : candidates)
@@ -79,6 +84,8 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     engine_ = std::make_unique<ty::Engine>(cfg);
     ty::Random::Seed(options.seed);
     if (!InstallModules(error)) return false;
+    StartServices();
+    if (options.beforeFirstFrame) options.beforeFirstFrame();
     scenes::RegisterBuildList();
     ty::SceneManager::LoadScene(0);
     // A frame of no time creates scene 0 (loads commit at the end of a frame), so the first real
@@ -89,12 +96,41 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     return true;
 }
 
-void Runtime::Frame(float dt) { engine_->Frame(dt); }
+void Runtime::StartServices() {
+    ty::remote::RemoteConfig::Reset();
+    ty::analytics::Analytics::Reset();
+    ty::analytics::Analytics::Start(ty::Application::persistentDataPath());
+    ty::ads::AdSimulation::Reset();
+    ty::ads::AdSimulation::ConfigureFromSettings(options_.seed);
+}
+
+void Runtime::Frame(float dt) {
+    if (options_.headless) PaceToTransfers(dt);
+    engine_->Frame(dt);
+}
+
+void Runtime::PaceToTransfers(float dt) {
+    if (ty::net::WebRequest::InFlight() == 0) {
+        pacing_ = false;
+        return;
+    }
+    if (!pacing_) {
+        pacing_ = true;
+        paceStart_ = std::chrono::steady_clock::now();
+        pacedSeconds_ = 0;
+    }
+    pacedSeconds_ += dt;
+    std::this_thread::sleep_until(paceStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(pacedSeconds_)));
+}
 
 bool Runtime::quitRequested() const { return engine_ && engine_->quitRequested(); }
 
 bool Runtime::Shutdown() {
     shutDown_ = true;
+    // Transfers are cancelled, not awaited: quitting never waits on the network.
+    ty::net::WebRequest::Shutdown(std::chrono::milliseconds(100));
+    ty::analytics::Analytics::Stop(std::chrono::milliseconds(100));
     return prefs_.Save();
 }
 
@@ -120,13 +156,17 @@ bool Runtime::InstallModules(std::string& error) {
         wc.width = ty::Settings::GetInt("window_width");
         wc.height = ty::Settings::GetInt("window_height");
         wc.fullscreen = ty::Settings::GetBool("fullscreen");
+        const std::string stateFile = ty::WindowStateFile(options_.dataDir);
+        ty::ChooseWindowConfig(wc, stateFile, options_.window);
         if (!window_->Open(wc, error)) {
             window_.reset();
             return false;
         }
-        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_));
+        engine_->AddModule(std::make_unique<ty::WindowModule>(*window_, stateFile));
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
+    // Full-screen ads take the pointer before the game's UI sees it.
+    engine_->AddModule(std::make_unique<ty::ads::AdsModule>());
     engine_->AddModule(std::make_unique<ty::UiModule>());
     engine_->AddModule(std::make_unique<ty::PhysicsModule>(*engine_));
     engine_->AddModule(std::make_unique<ty::TweenModule>());

@@ -2,11 +2,14 @@
 // The composition root: one running game, windowed or headless. It owns the engine with its
 // modules (input, UI, physics, tweens, audio, render), the preference store and the log file,
 // and registers the game's build list.
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace ty {
 class RenderModule;
@@ -21,6 +24,9 @@ struct RuntimeOptions {
     std::string assetsDir;   // empty: found next to the executable or in the source tree
     uint64_t seed = 1;
     std::string screenshot;  // PNG of the next drawn frame
+    // Runs once the services are set up, just before the first frame (scenario answers).
+    std::function<void()> beforeFirstFrame;
+    ty::WindowRequest window;  // --window, --fullscreen
 };
 
 class Runtime {
@@ -44,7 +50,14 @@ public:
 
 private:
     bool InstallModules(std::string& error);
+    void StartServices();
+    void PaceToTransfers(float dt);
     RuntimeOptions options_;
+    // Headless frames run faster than real time; while a transfer is in flight they are held
+    // to the wall clock, so game time never outruns the transfer's own timeouts.
+    bool pacing_ = false;
+    std::chrono::steady_clock::time_point paceStart_;
+    double pacedSeconds_ = 0;
     ty::PrefStore prefs_;
     std::unique_ptr<ty::Window> window_;
     std::unique_ptr<ty::Engine> engine_;

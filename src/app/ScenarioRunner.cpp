@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/ScenarioServices.h"
 #include "app/ScenarioUi.h"
 #include "platform/core/Application.h"
 #include "platform/core/Inspector.h"
@@ -135,6 +136,11 @@ ScenarioRunner::Outcome ScenarioRunner::Execute(const ScenarioCommand& cmd) {
     const std::string& n = cmd.name;
     if (n == "seed" || n == "set-pref" || n == "setting") return Setup(cmd);
     if (n == "launch") return Launch();
+    if (!runtime_ && (n == "ad" || n == "remote-config" || n == "analytics")) {
+        if (!RunsBeforeLaunch(cmd)) return Broken(cmd, "'" + n + "' with these arguments can only follow launch");
+        beforeLaunch_.push_back(cmd);
+        return Outcome::Go;
+    }
     if (quit_) return Broken(cmd, "the game has quit; nothing can follow");
     if (n.rfind("expect-", 0) == 0) return Expect(cmd);
     return Act(cmd);
@@ -166,6 +172,12 @@ ScenarioRunner::Outcome ScenarioRunner::Launch() {
     ro.dataDir = options_.dataDir;
     ro.seed = options_.seed;
     ro.screenshot = options_.screenshot;
+    // Service answers given before launch are in place before the first frame asks for them.
+    Outcome early = Outcome::Go;
+    ro.beforeFirstFrame = [this, &early] {
+        for (const ScenarioCommand& cmd : beforeLaunch_)
+            if (early == Outcome::Go) early = Service(cmd);
+    };
     std::string error;
     if (!runtime_->Start(ro, error)) {
         Note("cannot start the game: " + error);
@@ -186,6 +198,7 @@ ScenarioRunner::Outcome ScenarioRunner::Launch() {
         }
     }
     if (!prefsToSet_.empty()) prefs.Save();
+    if (early != Outcome::Go) return early;
     Step();
     return Outcome::Go;
 }
@@ -423,10 +436,24 @@ ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
         if (pilot->IsDestroyRequested()) return Outcome::Go;
         pilot->SetEnabled(false);
     } else if (n == "ad" || n == "remote-config" || n == "analytics") {
-        return Broken(cmd, "'" + n + "' is not available: this build has no ad, remote-configuration "
-                           "or analytics services yet");
+        Outcome o = Service(cmd);
+        // A network's answer is handled on the main thread: the next frame shows its effect.
+        if (o == Outcome::Go && n == "ad") Step();
+        return o;
     }
     return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::Service(const ScenarioCommand& cmd) {
+    const std::string dir = std::filesystem::path(script_.file).parent_path().string();
+    ServiceOutcome o = RunServiceCommand(cmd, dir.empty() ? "." : dir);
+    switch (o.kind) {
+        case ServiceOutcome::Kind::Done: return Outcome::Go;
+        case ServiceOutcome::Kind::Broken: return Broken(cmd, o.text);
+        case ServiceOutcome::Kind::Failed: break;
+    }
+    Note(script_.file + ":" + std::to_string(cmd.line) + ": expected " + o.text);
+    return Outcome::Failed;
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
@@ -556,8 +583,15 @@ ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
             if (line.level == ty::LogLevel::Error) return Fail(cmd, "no error logged", "found " + Quote(line.text));
         return Outcome::Go;
     }
-    if (n == "expect-shown")
-        return Broken(cmd, "'expect-shown' is not available: this build has no ad services yet");
+    if (n == "expect-shown") {
+        bool shown = false;
+        ServiceOutcome o = IsShown(a[0].text, shown);
+        if (o.kind == ServiceOutcome::Kind::Broken) return Broken(cmd, o.text);
+        const bool want = a[1].text == "true";
+        if (shown != want)
+            return Fail(cmd, a[0].text + (want ? " on screen" : " not on screen"), shown ? "it is shown" : "it is not");
+        return Outcome::Go;
+    }
     return Broken(cmd, "unknown command '" + n + "'");
 }
 

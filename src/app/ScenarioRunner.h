@@ -42,6 +42,7 @@ private:
     Outcome Launch();
     Outcome Act(const ScenarioCommand& cmd);
     Outcome Expect(const ScenarioCommand& cmd);
+    Outcome Service(const ScenarioCommand& cmd);
 
     // Runs one frame; false when the game asked to quit (the run then ends).
     bool Step();
@@ -70,6 +71,7 @@ private:
     struct PendingPref { std::string key, type, value; };
     std::vector<PendingPref> prefsToSet_;
     std::vector<std::pair<std::string, std::string>> settingsToSet_;
+    std::vector<ScenarioCommand> beforeLaunch_;
     bool quit_ = false;
     std::chrono::steady_clock::time_point started_;
     bool timedOut_ = false;  // the wall-clock limit passed: the run fails

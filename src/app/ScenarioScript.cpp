@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "app/ScenarioServices.h"
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -318,12 +320,13 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
                         ", got " + std::to_string(cmd.args.size()));
         }
         if (spec.check && !spec.check(cmd.args, why)) return fail(why);
+        if (!CheckServiceCommand(cmd, why)) return fail(why);
         bool setup = cmd.name == "seed" || cmd.name == "set-pref" || cmd.name == "setting";
         if (setup && launched) return fail("'" + cmd.name + "' must come before 'launch'");
         if (cmd.name == "launch") {
             if (launched) return fail("'launch' may appear only once");
             launched = true;
-        } else if (!setup && !launched) {
+        } else if (!setup && !launched && !RunsBeforeLaunch(cmd)) {
             return fail("'" + cmd.name + "' needs a running game: put 'launch' before it");
         }
         out.commands.push_back(std::move(cmd));

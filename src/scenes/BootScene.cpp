@@ -2,16 +2,21 @@
 
 #include "ads/ADCalling.h"
 #include "ads/AdsManager.h"
+#include "ads/adInitialize.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/render/Camera.h"
+#include "platform/services/Push.h"
+#include "platform/services/ads/SocialAds.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progress/CashManager.h"
+#include "remote_config/FireBaseConfig.h"
+#include "scenes/content/AdConfig.h"
 #include "scenes/BootSplash.h"
 #include "scenes/ui/Widgets.h"
 
@@ -19,13 +24,67 @@ namespace scenes {
 
 using namespace ui;
 
+namespace {
+
+// The ad components on one object that keeps itself across loads. The ad settings store lives
+// here too, so it outlives every remote fetch. The object wakes once every field is set: the
+// store starts the networks as it wakes, through the manager that woke before it.
+void BuildAdServices(ty::Scene& scene) {
+    const content::AdConfig& config = content::Ads();
+    ty::GameObject& go = scene.CreateObject("AdsManager");
+    go.SetActive(false);
+
+    auto& manager = go.AddComponent<AdsManager>();
+    manager.Banner = static_cast<BannerPos>(config.Banner);
+    manager.Native1 = static_cast<Native1Pose>(config.Native1);
+    manager.Native2 = static_cast<Native2Pose>(config.Native2);
+    manager.FbBannerID = config.FbBannerID;
+    manager.FbRectID = config.FbRectID;
+    manager.FbInterstitialID = config.FbInterstitialID;
+    manager.testDeviceId = config.testDeviceId;
+    go.AddComponent<ADCalling>();
+    go.AddComponent<ty::ads::SocialBanner>();
+    go.AddComponent<ty::ads::SocialRect>();
+    go.AddComponent<ty::ads::SocialInterstitial>();
+    auto& remote = go.AddComponent<FireBaseConfig>();
+    remote.isDebugLog = config.isDebugLog;
+    remote.SetEnabled(false);
+    go.AddComponent<ty::PushNotificationStartup>().SetEnabled(false);
+
+    auto& store = go.AddComponent<adInitialize>();
+    store.AppID = config.AppID;
+    store.BannerId = config.BannerId;
+    store.AdmobRect = config.AdmobRect;
+    store.AdmobRect1 = config.AdmobRect1;
+    store.NativeID = config.NativeID;
+    store.NativeID1 = config.NativeID1;
+    store.NativeID2 = config.NativeID2;
+    store.InterstitialId = config.InterstitialId;
+    store.SplashInterstitial = config.SplashInterstitial;
+    store.LoadinInterstitial = config.LoadinInterstitial;
+    store.CompleteInterstitial = config.CompleteInterstitial;
+    store.PauseInterstitial = config.PauseInterstitial;
+    store.unityid = config.unityid;
+    store.admobRewardedVideo = config.admobRewardedVideo;
+    store.BannerURL = config.BannerURL;
+    store.RectURL = config.RectURL;
+    store.BannerClickURL = config.BannerClickURL;
+    store.RectClickURL = config.RectClickURL;
+    store.defaultImageUrl = config.defaultImageUrl;
+    store.Test_ads = ty::Settings::GetBool("test_ads");
+
+    ty::DontDestroyOnLoad(go);
+    go.SetActive(true);
+}
+
+}  // namespace
+
 void BuildBootScene(ty::Scene& scene) {
     // Kept across loads: the coin service here; the ad components keep themselves.
     ty::GameObject& cash = scene.CreateObject("CashManager");
     cash.AddComponent<CashManager>();
     ty::DontDestroyOnLoad(cash);
-    scene.CreateObject("ADCalling").AddComponent<ADCalling>();
-    scene.CreateObject("AdsManager").AddComponent<AdsManager>();
+    BuildAdServices(scene);
 
     ty::GameObject& camObject = scene.CreateObject("SplashCamera");
     auto& cam = camObject.AddComponent<ty::Camera>();

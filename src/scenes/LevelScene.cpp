@@ -30,6 +30,7 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/vehicle/TruckController.h"
 #include "progress/CashManager.h"
+#include "scenes/HouseAds.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/content/TruckCatalog.h"
@@ -148,6 +149,7 @@ void BuildLevelScene(ty::Scene& scene) {
     auto& links = linksObject.AddComponent<LevelSceneLinks>();
 
     level::BuildLevelUi(scene, gm, tutorial, links);
+    BuildHouseAds(scene);
 
     // Engine sound and engine-on object.
     ty::GameObject& engineOn = scene.CreateObject("start_engine");

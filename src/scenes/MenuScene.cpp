@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "progress/LevelManager.h"
+#include "scenes/HouseAds.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckCatalog.h"
 #include "scenes/menu/GarageSet.h"
@@ -89,6 +90,7 @@ void BuildMenuScene(ty::Scene& scene) {
     canvas.scaleMode = ty::CanvasScaleMode::ExpandWithScreenSize;
     mainMenu.canvas = &canvas;
     menu::BuildMenuPanels(canvasObject, c, static_cast<int>(content::Levels().size()));
+    BuildHouseAds(scene);
 }
 
 }  // namespace scenes

@@ -88,6 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"launch\nseed 3\n", "'seed' must come before 'launch'"},
         ParseCase{"launch\nlaunch\n", "'launch' may appear only once"},
         ParseCase{"launch\nexpect-shown popup true\n", "expected banner|rect"},
+        // Service commands: some may answer the start-up before launch; their words are checked.
+        ParseCase{"remote-config values doc.json\nremote-config next throttled 30\nanalytics deps available\n"
+                  "ad video ready true\nlaunch\nad primary rewarded earned\nad social rect failed\n",
+                  nullptr},
+        ParseCase{"ad primary banner loaded\n", "t.scn:1: 'ad' needs a running game"},
+        ParseCase{"launch\nad primary banner exploded\n", "t.scn:2: unknown ad event 'exploded'"},
+        ParseCase{"launch\nad primary popup loaded\n", "unknown ad slot 'popup'"},
+        ParseCase{"launch\nad video result maybe\n", "unknown video result 'maybe'"},
+        ParseCase{"remote-config next throttled soon\n", "expects the seconds of the throttle"},
+        ParseCase{"remote-config next later\n", "unknown fetch end 'later'"},
+        ParseCase{"analytics deps Broken\n", "unknown dependency status 'Broken'"},
         // Numbers no run can use: not finite, or past what a frame count can hold.
         ParseCase{"launch\nwait inf\n", "t.scn:2: wait expects seconds, got 'inf'"},
         ParseCase{"launch\nwait 1e300\n", "t.scn:2: wait expects seconds"},

@@ -3,6 +3,7 @@
 namespace ty {
 
 bool AudioListener::pause = false;
+bool AudioListener::hold = false;
 float AudioListener::volume = 1.0f;
 
 }  // namespace ty

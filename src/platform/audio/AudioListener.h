@@ -10,6 +10,10 @@ class AudioListener : public Component {
 public:
     static bool pause;
     static float volume;  // 0..1
+    // Set while something outside the game covers it (a full-screen ad): holds every voice as
+    // `pause` does, without touching the game's own switch, so the game's setting comes back.
+    static bool hold;
+    static bool silenced() { return pause || hold; }
 };
 
 }  // namespace ty

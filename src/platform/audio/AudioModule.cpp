@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/window/AppFocus.h"
 
 namespace ty {
 
@@ -26,6 +27,9 @@ unsigned NextDevice() {
     static unsigned n = 0;
     return ++n;
 }
+
+// The player's global pause, or an application in the background: both hold all output.
+bool OutputHeld() { return AudioListener::silenced() || !AppFocus::hasFocus(); }
 }  // namespace
 
 // --- pitched voices ---
@@ -191,7 +195,7 @@ void AudioModule::StartVoice(AudioSource& s) {
     impl_->voices[ch] = std::move(voice);
     impl_->tokens[ch] = s.token_ = impl_->nextToken++;
     s.channel_ = ch;
-    if (!AudioListener::pause && !s.isPaused()) Mix_Resume(ch);
+    if (!OutputHeld() && !s.isPaused()) Mix_Resume(ch);
 }
 
 void AudioModule::StartOneShot(AudioSource& s, size_t index) {
@@ -209,7 +213,7 @@ void AudioModule::StartOneShot(AudioSource& s, size_t index) {
     impl_->voices.erase(ch);
     impl_->tokens[ch] = o.token = impl_->nextToken++;
     o.channel = ch;
-    if (AudioListener::pause) Mix_Pause(ch);
+    if (OutputHeld()) Mix_Pause(ch);
 }
 
 void AudioModule::Release(AudioSource& s) {
@@ -279,7 +283,7 @@ void AudioModule::Advance(AudioSource& s, float dt, bool globalPause) {
 }
 
 void AudioModule::Animate(float) {
-    const bool globalPause = AudioListener::pause;
+    const bool globalPause = OutputHeld();
     const float dt = Time::unscaledDeltaTime();
     if (device_ && globalPause != impl_->appliedPause) {
         if (globalPause) Mix_Pause(-1);

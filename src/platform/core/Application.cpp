@@ -132,8 +132,8 @@ const std::string& Application::assetsPath() {
             fs::path exe = fs::read_symlink("/proc/self/exe", ec);
             fs::path dir = ec ? fs::path() : exe.parent_path();
             if (!dir.empty() && fs::is_directory(dir / "assets", ec)) a.assetsPath = (dir / "assets").string();
-            else if (!dir.empty() && fs::is_directory(dir / "../share/truckyard", ec))
-                a.assetsPath = (dir / "../share/truckyard").lexically_normal().string();
+            else if (!dir.empty() && fs::is_directory(dir / TY_ASSETS_FROM_BINDIR, ec))
+                a.assetsPath = (dir / TY_ASSETS_FROM_BINDIR).lexically_normal().string();
             else a.assetsPath = TY_SOURCE_ASSETS;
         }
     }

@@ -52,9 +52,10 @@ public:
         fn(*this);
     }
     void ContinueWithOnMainThread(Continuation fn) const {
-        Task<T> self = *this;
-        ContinueWith([self, fn = std::move(fn)](const Task<T>&) {
-            MainThreadQueue::Post([self, fn] { fn(self); });
+        // The task reaches the continuation as its argument: holding a copy here would make the
+        // state own itself, and a task that never ends would never be freed.
+        ContinueWith([fn = std::move(fn)](const Task<T>& ended) {
+            MainThreadQueue::Post([ended, fn] { fn(ended); });
         });
     }
 

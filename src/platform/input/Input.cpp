@@ -25,6 +25,7 @@ struct State {
     std::map<std::string, float> axes;
     glm::vec3 acceleration{0.0f};
     bool hasSensor = false;  // a real accelerometer reading has arrived
+    bool blocked = false;    // see SetGameInputBlocked
     int screenW = 1280;
     int screenH = 720;
 };
@@ -216,6 +217,7 @@ void Input::Reset() {
     s.axes.clear();
     s.acceleration = glm::vec3(0.0f);
     s.hasSensor = false;
+    s.blocked = false;
     s.screenW = 1280;
     s.screenH = 720;
 }
@@ -232,27 +234,32 @@ const Touch& Input::GetTouch(int index) {
 
 const std::vector<Touch>& Input::touches() { return S().touches; }
 
-bool Input::GetKey(const std::string& name) { return S().keysHeld.count(Lower(name)) > 0; }
-bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(Lower(name)) > 0; }
-bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(Lower(name)) > 0; }
+bool Input::GetKey(const std::string& name) { return !S().blocked && S().keysHeld.count(Lower(name)) > 0; }
+bool Input::GetKeyDown(const std::string& name) { return !S().blocked && S().keysDown.count(Lower(name)) > 0; }
+bool Input::GetKeyUp(const std::string& name) { return !S().blocked && S().keysUp.count(Lower(name)) > 0; }
 
 glm::vec3 Input::acceleration() {
     const State& s = S();
+    if (s.blocked) return glm::vec3(0.0f, 0.0f, -1.0f);
     if (s.hasSensor) return s.acceleration;
     float x = (GetKey("Right") ? 1.0f : 0.0f) - (GetKey("Left") ? 1.0f : 0.0f) + GetAxis("leftx");
     return glm::vec3(std::clamp(x, -1.0f, 1.0f), 0.0f, -1.0f);
 }
 
 float Input::GetAxis(const std::string& name) {
+    if (S().blocked) return 0.0f;
     const auto& a = S().axes;
     auto it = a.find(Lower(name));
     return it == a.end() ? 0.0f : it->second;
 }
 
-bool Input::GetButton(const std::string& name) { return S().buttonsHeld.count(Lower(name)) > 0; }
+bool Input::GetButton(const std::string& name) { return !S().blocked && S().buttonsHeld.count(Lower(name)) > 0; }
 bool Input::GetButtonDown(const std::string& name) {
-    return S().buttonsDown.count(Lower(name)) > 0;
+    return !S().blocked && S().buttonsDown.count(Lower(name)) > 0;
 }
+
+void Input::SetGameInputBlocked(bool blocked) { S().blocked = blocked; }
+bool Input::gameInputBlocked() { return S().blocked; }
 
 int Input::screenWidth() { return S().screenW; }
 int Input::screenHeight() { return S().screenH; }

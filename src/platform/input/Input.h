@@ -56,6 +56,12 @@ public:
     static bool GetButton(const std::string& name);
     static bool GetButtonDown(const std::string& name);
 
+    // While set (a full-screen ad covers the game), keys, gamepad and tilt read as idle: nothing
+    // held, pressed or released, axes 0, the device flat. Touches still arrive, so the UI on top
+    // keeps working; what lies under it is shielded by the UI's own raycasts.
+    static void SetGameInputBlocked(bool blocked);
+    static bool gameInputBlocked();
+
     static int screenWidth();
     static int screenHeight();
     static void SetScreenSize(int w, int h);

@@ -25,7 +25,9 @@ constexpr long kMaxPicturePixels = 4L * 1024 * 1024;
 // are not a PNG or JPEG, the header is broken, or the size is over the limits.
 bool ReadPictureHeader(const std::string& bytes, PictureHeader& out, std::string& error);
 
-// Checks the header, then decodes; nullptr with `error` for refused or broken bytes.
+// Checks the header (and, for a JPEG, that it reaches its end-of-image marker: libjpeg would
+// fill a cut-off picture with grey and only warn), then decodes; nullptr with `error` for
+// refused or broken bytes. Safe to call from any thread.
 std::shared_ptr<Texture> DecodePicture(const std::string& bytes, std::string& error,
                                        const std::string& textureName = {});
 

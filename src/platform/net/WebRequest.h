@@ -2,9 +2,13 @@
 // HTTP requests on libcurl's multi interface: one worker thread carries every transfer.
 //
 // Limits enforced here, whatever the caller asks: https, or plain http only to a loopback host
-// (127.0.0.0/8, ::1, localhost); redirects only to https and at most 3; TLS verification always
-// on; connect timeout 5 s, total 15 s, abort below 100 bytes/s for 5 s; a byte cap counted while
-// the body arrives (default 2 MiB); no cookies; user agent "Truckyard/VERSION".
+// (127.0.0.0/8, ::1, localhost); redirects only to https (or, from loopback http, to loopback
+// http) and at most 3, each target checked before it is reached, with Authorization and Cookie
+// headers dropped when a redirect leaves the server; TLS verification always on; connect timeout
+// 5 s, total 15 s, abort below 100 bytes/s for 5 s; a byte cap counted while the body arrives
+// (default 2 MiB); no cookies; user agent "Truckyard/VERSION".
+//
+// Everything here is called on the main thread.
 //
 // Results always reach the main thread: a callback passed to Send runs from the main-thread
 // queue (and not at all when its owner component is gone by then); a routine can instead
@@ -37,6 +41,15 @@ struct WebResult {
     bool ok() const { return transferred && status >= 200 && status < 300; }
 };
 
+// The time limits of every transfer (the byte cap is per request, in WebRequestOptions).
+struct WebLimits {
+    std::chrono::milliseconds connect{5000};
+    std::chrono::milliseconds total{15000};  // the whole request, redirects included
+    long lowSpeedBytesPerSecond = 100;       // abort when slower than this ...
+    std::chrono::seconds lowSpeedTime{5};    // ... for this long
+};
+constexpr int kMaxRedirects = 3;
+
 struct WebRequestOptions {
     std::string method = "GET";  // GET or POST
     std::string url;
@@ -53,6 +66,7 @@ public:
     using Callback = std::function<void(const WebResult&)>;
     // Starts the transfer. `done` runs on the main thread, unless `owner` is set and has been
     // destroyed by then (the result is dropped). A refused URL completes without a transfer.
+    // A request is sent once: a second Send is ignored (with a warning).
     void Send(Callback done = {}, Ref<Component> owner = {});
     // Awaitable from a timed routine; starts the transfer if Send has not been called.
     WaitUntil Wait();
@@ -66,10 +80,19 @@ public:
     // Transfers started and not yet handed to the main thread (headless runs pace their frames
     // to real time while this is not zero).
     static int InFlight();
-    // Cancels every transfer and stops the worker, waiting at most `budget`.
+    // Cancels every transfer and stops the worker, waiting at most `budget`; their results
+    // ("cancelled: ...") arrive through the queue. Later Sends fail at once.
+    // Safe to call again, and when nothing was ever sent.
     static void Shutdown(std::chrono::milliseconds budget = std::chrono::milliseconds(100));
     // "" when the URL may be requested, else why not (scheme, host, form).
     static std::string CheckUrl(const std::string& url);
+
+    // --- test hooks (main thread, no transfer running) ---
+    // Shorter limits, so timeout cases take a second instead of fifteen.
+    static void SetLimitsForTests(const WebLimits& limits);
+    static WebLimits limits();
+    // Lets Send start a fresh worker after Shutdown (several cases in one test program).
+    static void ReopenForTests();
 
     explicit WebRequest(WebRequestOptions options);
     ~WebRequest();

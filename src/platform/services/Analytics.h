@@ -7,6 +7,8 @@
 // and backoff; the upload queue is bounded on disk. The build setting "analytics" = "off"
 // switches collection off for a run. Main thread only, except the dependency task.
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 #include <string>
@@ -38,6 +40,15 @@ public:
 
 constexpr const char* kUserPropertySignUpMethod = "sign_up_method";
 
+// Pacing of the upload to the collector.
+struct UploadPolicy {
+    size_t batchSize = 100;                       // events a request at most; a full batch goes at once
+    std::chrono::milliseconds interval{5000};     // a partial batch goes after this long
+    std::chrono::milliseconds firstBackoff{1000}; // after a failure, doubling up to maxBackoff
+    std::chrono::milliseconds maxBackoff{300000};
+    size_t queueCapacity = 5000;                  // events kept on disk; the oldest go first
+};
+
 class Analytics {
 public:
     // Opens the sink in `dataDir` (analytics.jsonl) and reads the build settings. Called by the
@@ -66,6 +77,14 @@ public:
     // Names of the events accepted this run, oldest first (tests and scenarios).
     static const std::vector<std::string>& loggedEvents();
     static void Reset();
+
+    // Tests: the clock of event times and session timing (empty = system clock), and the upload
+    // pacing (read by Start).
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static void SetClock(Clock now);
+    static void SetUploadPolicy(const UploadPolicy& policy);
+    // Tests: true while an upload request is on its way.
+    static bool uploadInFlight();
 };
 
 }  // namespace ty::analytics

@@ -8,9 +8,13 @@
 // values. A document that is not such an object ends the fetch as faulted, failure/error, and
 // activates nothing.
 //
-// Every member is called on the main thread except where said; fetch tasks end on the network
-// worker thread (see Task for where continuations run).
+// Every member is called on the main thread except where said; fetch tasks end on the service
+// thread (see Task for where continuations run), and a continuation there may use the service
+// (fetch, activate, read). A fetch answered without a transfer (scripted, cached) has ended when
+// FetchAsync returns; one answered by the server ends in the frame its answer arrives.
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -38,7 +42,8 @@ public:
     static void SetDefaults(const Values& defaults);
     // Starts a fetch; a cached document younger than `cacheExpiration` is reused without a request.
     static Task<bool> FetchAsync(std::chrono::seconds cacheExpiration);
-    // Makes the last fetched values active; false when there was nothing new to activate.
+    // Makes the last fetched values active; false when there was nothing new to activate
+    // (thread-safe: a continuation on the service thread may activate).
     static bool ActivateFetched();
     // Active value, else the default, else "" (thread-safe).
     static std::string GetValue(const std::string& name);
@@ -56,6 +61,17 @@ public:
 
     // Forgets defaults, values, cache and scripting (tests, and a fresh program start).
     static void Reset();
+
+    // The clock of throttling, cache age and throttle end times (tests; empty = system clock).
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    static void SetClock(Clock now);
 };
+
+// Largest document accepted, in bytes.
+constexpr size_t kMaxDocumentBytes = 256 * 1024;
+
+// Reads a configuration document: a JSON object of name -> string, at most kMaxDocumentBytes,
+// valid UTF-8. False with `error` saying why for anything else; `out` is set only on success.
+bool ParseDocument(const std::string& bytes, RemoteConfig::Values& out, std::string& error);
 
 }  // namespace ty::remote

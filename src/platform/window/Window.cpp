@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include <glad/gl.h>
 
 #include "platform/core/Log.h"
+#include "platform/window/WindowPlacement.h"
 
 namespace ty {
 
@@ -19,6 +21,17 @@ bool EnvFlag(const char* name, bool fallback) {
 
 GLADapiproc GetProc(const char* name) {
     return reinterpret_cast<GLADapiproc>(SDL_GL_GetProcAddress(name));
+}
+
+// The display a remembered position lies on, else the first.
+int DisplayAt(const WindowConfig& config) {
+    if (!config.hasPosition) return 0;
+    const SDL_Point p{config.x + 32, config.y + 16};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && SDL_PointInRect(&p, &b)) return i;
+    }
+    return 0;
 }
 }  // namespace
 
@@ -55,14 +68,34 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-    SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
+    const int display = DisplayAt(config);
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(display, nullptr, &dpi, nullptr) != 0) dpi = 0.0f;
+    displayScale_ = DisplayScaleOf(dpi, std::getenv("GDK_SCALE"));
+    SDL_Rect usable{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(display, &usable);
+    const ScreenRect place = FitWindow(config, displayScale_, {usable.x, usable.y, usable.w, usable.h});
+    const int x = place.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)) : place.x;
+    const int y = place.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)) : place.y;
+    SDL_Window* w = SDL_CreateWindow(config.title.c_str(), x, y, place.w, place.h, flags);
     if (!w) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         Close();
         return false;
     }
     window_ = w;
+    // Where the compositor scales by itself (Wayland, macOS), the drawable is larger than the
+    // window, and the size in window units needs no scaling of ours.
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (ww > 0 && dw > ww) {
+        if (config.scaleToDisplay && place.w != config.width) SDL_SetWindowSize(w, config.width, config.height);
+        displayScale_ = static_cast<float>(dw) / static_cast<float>(ww);
+    }
+    // Opened fullscreen, the window comes back to the place it was given.
+    windowed_ = WindowState{place.w, place.h, !place.centred, place.x, place.y, false};
+    NoteWindowedGeometry();
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
         error = std::string("cannot create an ") + (gles_ ? "OpenGL ES 3.0" : "OpenGL 3.3") +
@@ -81,8 +114,10 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = std::string(version ? version : "?") + " | " + (renderer ? renderer : "?");
-    Log::Info("window: " + std::to_string(width()) + "x" + std::to_string(height()) + ", " +
-              glVersion_);
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%g", displayScale_);
+    Log::Info("window: " + std::to_string(width()) + "x" + std::to_string(height()) +
+              (isFullscreen() ? " fullscreen" : "") + ", display scale " + scale + ", " + glVersion_);
     return true;
 }
 
@@ -113,9 +148,26 @@ bool Window::isFullscreen() const {
 }
 
 void Window::SetFullscreen(bool on) {
+    if (on) NoteWindowedGeometry();
     if (window_)
         SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_),
                                 on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::NoteWindowedGeometry() {
+    if (!window_ || isFullscreen()) return;
+    auto* w = static_cast<SDL_Window*>(window_);
+    // Maximised is the desktop's layout, not a size to come back to.
+    if (SDL_GetWindowFlags(w) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowSize(w, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    windowed_.hasPosition = true;
+}
+
+WindowState Window::state() const {
+    WindowState s = windowed_;
+    s.fullscreen = isFullscreen();
+    return s;
 }
 
 void Window::SetTitle(const std::string& title) {

@@ -5,6 +5,8 @@
 // with no display.
 #include <string>
 
+#include "platform/window/WindowState.h"
+
 namespace ty {
 
 struct WindowConfig {
@@ -16,6 +18,12 @@ struct WindowConfig {
     bool gles = false;   // TY_GLES=1 in the environment also selects it
     bool vsync = true;   // TY_VSYNC=0 turns it off (benchmarks)
     bool hidden = false;
+    bool hasPosition = false;     // else centred
+    int x = 0;
+    int y = 0;
+    // The size is in 96-dpi units and grows with the display's scale (a size that was not
+    // asked for or remembered).
+    bool scaleToDisplay = false;
 };
 
 class Window {
@@ -38,6 +46,13 @@ public:
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!isFullscreen()); }
     void SetTitle(const std::string& title);
+    // Display scale at opening (1 = 96 dpi; the drawable-to-window ratio where the compositor
+    // scales).
+    float displayScale() const { return displayScale_; }
+    // Size, position and fullscreen to remember; the windowed geometry also while fullscreen.
+    WindowState state() const;
+    // Records the windowed geometry (the window module calls it on moves and resizes).
+    void NoteWindowedGeometry();
     void SwapBuffers();
     // "OpenGL ES 3.2 Mesa ..." and the like.
     const std::string& glVersion() const { return glVersion_; }
@@ -50,6 +65,8 @@ private:
     void* context_ = nullptr;
     bool gles_ = false;
     bool ownsVideo_ = false;
+    float displayScale_ = 1.0f;
+    WindowState windowed_;
     std::string glVersion_;
 };
 

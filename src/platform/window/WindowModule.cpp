@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <sstream>
 #include <string>
@@ -14,7 +15,9 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderModule.h"
 #include "platform/window/AppFocus.h"
+#include "platform/window/ScreenshotFile.h"
 
 namespace ty {
 
@@ -58,7 +61,8 @@ struct WindowModule::Impl {
     }
 };
 
-WindowModule::WindowModule(Window& window) : window_(window), impl_(new Impl) {
+WindowModule::WindowModule(Window& window, std::string stateFile)
+    : window_(window), stateFile_(std::move(stateFile)), impl_(new Impl) {
     if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR) == 0)
         impl_->ownsSubsystems = true;
     else
@@ -73,6 +77,11 @@ WindowModule::WindowModule(Window& window) : window_(window), impl_(new Impl) {
 }
 
 WindowModule::~WindowModule() {
+    if (!stateFile_.empty() && window_.isOpen()) {
+        std::string error;
+        if (!SaveWindowState(stateFile_, window_.state(), error))
+            Log::Warning("window state not saved to " + stateFile_ + " (" + error + ")");
+    }
     for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
     for (SDL_Sensor* s : impl_->sensors) SDL_SensorClose(s);
     if (impl_->ownsSubsystems)
@@ -89,6 +98,17 @@ void WindowModule::PollInput() {
 
 void WindowModule::PushScreenSize() {
     if (window_.isOpen()) Input::SetScreenSize(window_.width(), window_.height());
+}
+
+void WindowModule::TakeScreenshot() {
+    RenderModule* render = Engine::HasCurrent() ? Engine::Current().GetModule<RenderModule>() : nullptr;
+    if (!render) return;
+    std::string dir = PicturesDir();
+    if (dir.empty()) dir = Application::persistentDataPath();
+    render->RequestScreenshot(ScreenshotFileIn(dir, std::time(nullptr)), [](bool ok, const std::string& file) {
+        if (ok) Log::Info("screenshot written to " + file);
+        else Log::Warning("screenshot " + file + " could not be written");
+    });
 }
 
 void WindowModule::OpenController(int deviceIndex) {
@@ -142,7 +162,11 @@ void WindowModule::HandleEvent(const void* raw) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: AppFocus::Notify(false); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: PushScreenSize(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            PushScreenSize();
+            window_.NoteWindowedGeometry();
+            break;
+        case SDL_WINDOWEVENT_MOVED: window_.NoteWindowedGeometry(); break;
         default: break;
         }
         break;
@@ -153,6 +177,7 @@ void WindowModule::HandleEvent(const void* raw) {
             window_.ToggleFullscreen();
             PushScreenSize();
         }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) TakeScreenshot();
         const char* name = SDL_GetKeyName(e.key.keysym.sym);
         if (!name || !*name) break;
         push(e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp,

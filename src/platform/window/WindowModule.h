@@ -2,9 +2,13 @@
 // Pumps SDL events each frame into ty::Input: the mouse as finger 0, real touches by finger,
 // keys by SDL key name, game controllers (opened as they are plugged in) as axes and buttons,
 // the accelerometer when SDL has a sensor, the drawable size as the screen size (y flipped so
-// the origin is bottom left). Also: F11 toggles fullscreen, focus changes go to AppFocus, a
-// window close request asks the engine to quit, and URLs open through SDL_OpenURL.
+// the origin is bottom left). Also: F11 toggles fullscreen, F12 saves a screenshot (see
+// ScreenshotFile.h), focus changes go to AppFocus, a window close request asks the engine to
+// quit, URLs open through SDL_OpenURL, and the window's placement is saved to `stateFile` (when
+// given) as the module goes. SDL reads extra controller mappings from SDL_GAMECONTROLLERCONFIG
+// when the module starts the controller subsystem.
 #include <functional>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/window/Window.h"
@@ -14,7 +18,7 @@ namespace ty {
 class WindowModule : public EngineModule {
 public:
     // `window` must outlive the module.
-    explicit WindowModule(Window& window);
+    explicit WindowModule(Window& window, std::string stateFile = "");
     ~WindowModule() override;
     const char* ModuleName() const override { return "window"; }
     void PollInput() override;
@@ -27,7 +31,9 @@ private:
     void OpenController(int deviceIndex);
     void CloseController(int instanceId);
     void PushScreenSize();
+    void TakeScreenshot();
     Window& window_;
+    std::string stateFile_;
     struct Impl;
     Impl* impl_;
 };

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Scrollbar.h"
+#include "platform/window/AppFocus.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
 
@@ -36,6 +37,8 @@ void LevelSceneLinks::Update() {
             if (tutorial) tutorial->OnBtnClickHidePanel();
         }
     }
+    // A window that loses focus mid-drive pauses, as a phone sent to the background does.
+    if (!ty::AppFocus::hasFocus() && driving && !gm.pausePanel->activeSelf()) gm.Pause();
     if (ty::Input::GetKeyDown("E") && driving && !gm.pausePanel->activeSelf()) {
         gm.TurnEngineOnandOff();
         if (tutorial && TutorialScript::count == 1) tutorial->OnStartButtonClicked();

@@ -17,6 +17,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/window/AppFocus.h"
 
 namespace tytest {
 namespace {
@@ -148,6 +149,30 @@ TEST_P(AudioFixture, GlobalPauseHoldsEveryVoiceWithoutStoppingIt) {
     if (device()) {
         EXPECT_EQ(Mix_Paused(-1), 0);
     }
+}
+
+// As a phone app in the background: a window out of focus holds the output like the global pause.
+TEST_P(AudioFixture, LostFocusHoldsTheOutputUntilFocusReturns) {
+    ty::AppFocus::Reset();
+    source->clip = ty::AudioLibrary::Get("music");
+    source->loop = true;
+    source->Play();
+    Step(10);
+    const float t = source->time();
+    ty::AppFocus::Notify(false);
+    Step(30);
+    EXPECT_FLOAT_EQ(source->time(), t);
+    if (device()) {
+        EXPECT_GT(audio->playingChannels(), 0);
+        EXPECT_EQ(Mix_Paused(-1), audio->playingChannels());
+    }
+    ty::AppFocus::Notify(true);
+    Step(5);
+    EXPECT_GT(source->time(), t);
+    if (device()) {
+        EXPECT_EQ(Mix_Paused(-1), 0);
+    }
+    ty::AppFocus::Reset();
 }
 
 TEST_P(AudioFixture, DisabledSourceFallsSilentAndPlayOnAwakeStartsIt) {

@@ -13,6 +13,14 @@
 // While a full-screen ad is up, pointer and keyboard input to the game is blocked and game sound
 // is paused; the frame loop goes on. Views are drawn as labelled "Test ad" panels on an overlay
 // canvas kept across scene loads (the same objects exist headless).
+//
+// Overlay objects, by name (scenario targets): "AdsOverlay" (the canvas), "TestAdBanner" and
+// "TestAdRect" (primary views), "TestSocialBanner" (top centre) and "TestSocialRect" (centre),
+// "TestAdInterstitial", "TestSocialInterstitial", "TestAdRewarded", "TestAdVideo" (full-screen,
+// each a shade that takes every press), "AdCloseButton" (interstitials, after 1 s) and
+// "AdSkipButton" (video). Checks made at once, with nothing to tell the game, answer in the next
+// frame in every mode: a malformed ad-unit or placement id fails its load, a rewarded show with
+// nothing loaded fails to show, a video show with nothing ready ends Failed.
 #include <memory>
 #include <string>
 
@@ -35,6 +43,14 @@ public:
     void PollInput() override;
     void UiEvents() override;
     void OnSceneUnloading(Scene&) override;
+
+    // The overlay canvas's object (nullptr before the first frame), for tests and tools.
+    GameObject* overlay() const;
+
+private:
+    void Sync();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 class AdSimulation {

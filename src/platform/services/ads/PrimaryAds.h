@@ -34,19 +34,21 @@ struct AdRequest {
     bool childDirectedSet = false, childDirected = false;
     std::map<std::string, std::string> extras;
 
-    class Builder {
-    public:
-        Builder& AddTestDevice(const std::string& id);
-        Builder& AddKeyword(const std::string& word);
-        Builder& SetGender(Gender g);
-        Builder& SetBirthday(int year, int month, int day);
-        Builder& TagForChildDirectedTreatment(bool tag);
-        Builder& AddExtra(const std::string& key, const std::string& value);
-        AdRequest Build() const { return request_; }
+    class Builder;
+};
 
-    private:
-        AdRequest request_;
-    };
+class AdRequest::Builder {
+public:
+    Builder& AddTestDevice(const std::string& id);
+    Builder& AddKeyword(const std::string& word);
+    Builder& SetGender(Gender g);
+    Builder& SetBirthday(int year, int month, int day);
+    Builder& TagForChildDirectedTreatment(bool tag);
+    Builder& AddExtra(const std::string& key, const std::string& value);
+    AdRequest Build() const { return request_; }
+
+private:
+    AdRequest request_;
 };
 inline constexpr const char* kSimulatorTestDevice = "SIMULATOR";
 

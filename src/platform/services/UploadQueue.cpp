@@ -1,0 +1,113 @@
+#include "platform/services/UploadQueue.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace ty::analytics {
+
+void UploadQueue::Open(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    path_ = path;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        EventRecord e;
+        if (ParseQueueLine(line, e))
+            entries_.push_back({nextSeq_++, std::move(e)});
+        else
+            ++unreadable_;
+    }
+    DropOverflowLocked();
+    // Rewrite once the file held junk or more than fits, so the junk is not read again.
+    if (unreadable_ > 0) rewrite_ = true;
+}
+
+void UploadQueue::Push(EventRecord e) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    entries_.push_back({nextSeq_++, std::move(e)});
+    ++unwritten_;
+    DropOverflowLocked();
+}
+
+void UploadQueue::DropOverflowLocked() {
+    while (entries_.size() > capacity_) {
+        entries_.pop_front();
+        ++dropped_;
+        rewrite_ = true;
+    }
+    if (unwritten_ > entries_.size()) unwritten_ = entries_.size();
+}
+
+std::vector<EventRecord> UploadQueue::Front(size_t n, std::uint64_t& through) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<EventRecord> out;
+    through = 0;
+    for (size_t i = 0; i < n && i < entries_.size(); ++i) {
+        out.push_back(entries_[i].event);
+        through = entries_[i].seq;
+    }
+    return out;
+}
+
+void UploadQueue::PopThrough(std::uint64_t through) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (!entries_.empty() && entries_.front().seq <= through) {
+        entries_.pop_front();
+        rewrite_ = true;
+    }
+    if (unwritten_ > entries_.size()) unwritten_ = entries_.size();
+}
+
+bool UploadQueue::Persist() {
+    std::string text;
+    bool rewrite;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (path_.empty() || (!rewrite_ && unwritten_ == 0)) return true;
+        rewrite = rewrite_;
+        path = path_;
+        const size_t from = rewrite ? 0 : entries_.size() - unwritten_;
+        for (size_t i = from; i < entries_.size(); ++i) {
+            text += QueueLine(entries_[i].event);
+            text += '\n';
+        }
+        rewrite_ = false;
+        unwritten_ = 0;
+    }
+    // Written outside the lock: pushing must not wait for the disk. Persist runs on one thread.
+    const std::string target = rewrite ? path + ".tmp" : path;
+    std::FILE* f = std::fopen(target.c_str(), rewrite ? "wb" : "ab");
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (ok && rewrite) {
+        std::error_code ec;
+        std::filesystem::rename(target, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        // Try again with the whole queue next time.
+        std::lock_guard<std::mutex> lock(mutex_);
+        rewrite_ = true;
+    }
+    return ok;
+}
+
+size_t UploadQueue::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entries_.size();
+}
+
+std::uint64_t UploadQueue::dropped() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dropped_;
+}
+
+size_t UploadQueue::unreadableLines() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unreadable_;
+}
+
+}  // namespace ty::analytics

@@ -1,0 +1,100 @@
+#include "platform/window/WindowState.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/storage/AtomicFile.h"
+
+namespace ty {
+
+namespace {
+
+bool ValidSide(long long v) { return v >= kMinWindowSide && v <= kMaxWindowSide; }
+
+// Positions of a window on any monitor layout stay within this.
+constexpr long long kMaxCoordinate = 1 << 20;
+
+}  // namespace
+
+std::string WindowStateFile(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    if (!dataDir.empty()) return (fs::path(dataDir) / "window.json").string();
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return (fs::path(xdg) / "truckyard" / "window.json").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".config" / "truckyard" / "window.json").string();
+    return (fs::temp_directory_path() / "truckyard" / "window.json").string();
+}
+
+bool LoadWindowState(const std::string& path, WindowState& out, std::string& warning) {
+    warning.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto bad = [&](const std::string& why) {
+        warning = "window state " + path + " ignored: " + why;
+        return false;
+    };
+    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) return bad("not valid JSON");
+    if (!j.is_object()) return bad("not a JSON object");
+    const auto integer = [&](const char* key, long long& v) {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_number_integer()) return false;
+        v = it->get<long long>();
+        return true;
+    };
+    long long w = 0, h = 0, x = 0, y = 0;
+    if (!integer("width", w) || !integer("height", h)) return bad("width and height must be integers");
+    if (!ValidSide(w) || !ValidSide(h)) return bad("size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
+    WindowState s;
+    s.width = static_cast<int>(w);
+    s.height = static_cast<int>(h);
+    const bool hasX = j.contains("x"), hasY = j.contains("y");
+    if (hasX || hasY) {
+        if (!integer("x", x) || !integer("y", y) || std::llabs(x) > kMaxCoordinate || std::llabs(y) > kMaxCoordinate)
+            return bad("x and y must be integers of a screen position");
+        s.hasPosition = true;
+        s.x = static_cast<int>(x);
+        s.y = static_cast<int>(y);
+    }
+    if (auto it = j.find("fullscreen"); it != j.end()) {
+        if (!it->is_boolean()) return bad("fullscreen must be true or false");
+        s.fullscreen = it->get<bool>();
+    }
+    out = s;
+    return true;
+}
+
+bool SaveWindowState(const std::string& path, const WindowState& state, std::string& error) {
+    nlohmann::json j = {{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}};
+    if (state.hasPosition) {
+        j["x"] = state.x;
+        j["y"] = state.y;
+    }
+    return WriteFileAtomically(path, j.dump(2) + "\n", error);
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t sep = text.find('x');
+    if (sep == std::string::npos) return false;
+    const auto number = [](const char* b, const char* e, int& v) {
+        if (b == e || *b == '+' || *b == '-') return false;
+        auto [p, ec] = std::from_chars(b, e, v);
+        return ec == std::errc() && p == e && ValidSide(v);
+    };
+    int w = 0, h = 0;
+    if (!number(text.data(), text.data() + sep, w) || !number(text.data() + sep + 1, text.data() + text.size(), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace ty
