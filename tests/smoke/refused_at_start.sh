@@ -32,6 +32,7 @@ expect_exit 2 "trucks.json: /trucks: the catalogue has no trucks" TY_ASSETS="$di
 # One or seven trucks work everywhere: the garage pages through them and a level is played with
 # a stored truck index past the list (checked, truck 0).
 cat > "$dir/garage.scn" <<'SCN'
+setting ads manual
 launch
 wait-until MainMenu.MainPanel active 10
 frames 2
@@ -55,6 +56,7 @@ SCN
 cat > "$dir/level.scn" <<'SCN'
 set-pref selectedtruck int 7
 setting start-level 0
+setting ads manual
 launch
 wait-until GameManager.gamePlayPanel active 15
 frames 2
