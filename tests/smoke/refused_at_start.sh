@@ -57,6 +57,7 @@ cat > "$dir/level.scn" <<'SCN'
 setting ads manual
 set-pref selectedtruck int 7
 setting start-level 0
+setting ads manual
 launch
 wait-until GameManager.gamePlayPanel active 15
 frames 2
