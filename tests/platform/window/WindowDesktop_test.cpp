@@ -87,7 +87,7 @@ protected:
         engine->AddModule(std::make_unique<ty::InputModule>());
         auto& render = engine->AddModule(std::make_unique<ty::RenderModule>(&window));
         // As the program wires them: F12 asks the renderer for the picture.
-        module->screenshot = [&render](const std::string& file) { render.RequestScreenshot(file, {}); };
+        module->screenshot = [r = &render](const std::string& file) { r->RequestScreenshot(file, {}); };
         ty::SceneManager::SetBuildScene(0, "window-desktop-test", [](ty::Scene&) {});
         ty::SceneManager::LoadScene(0);
         Step();
