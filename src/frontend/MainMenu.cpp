@@ -1,5 +1,7 @@
 #include "frontend/MainMenu.h"
 
+#include <cstdint>
+
 #include "ads/ADCalling.h"
 #include "ads/AdsManager.h"
 #include "frontend/SoundManager.h"
@@ -198,7 +200,9 @@ void MainMenu::Give_reward(int i) {
 }
 
 void MainMenu::UnlockNextLevel() {
-    keys::Write(keys::kUnlockedLevels, keys::Read(keys::kUnlockedLevels) + 1);
+    // The count is a 32-bit int: at its limit it stays there.
+    const int unlocked = keys::Read(keys::kUnlockedLevels);
+    keys::Write(keys::kUnlockedLevels, unlocked < INT32_MAX ? unlocked + 1 : unlocked);
     ty::PlayerPrefs::Save();
     LevelManager::instance->UpdateLeveLocks();
 }

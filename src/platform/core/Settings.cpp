@@ -14,7 +14,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
-#include "platform/storage/JsonRead.h"
+#include "platform/core/JsonRead.h"
 
 namespace ty {
 

@@ -25,7 +25,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
-#include "platform/storage/JsonRead.h"
+#include "platform/core/JsonRead.h"
 
 namespace ty {
 

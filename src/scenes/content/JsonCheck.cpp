@@ -5,7 +5,7 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/storage/JsonRead.h"
+#include "platform/core/JsonRead.h"
 
 namespace content {
 

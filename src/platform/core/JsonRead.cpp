@@ -1,4 +1,4 @@
-#include "platform/storage/JsonRead.h"
+#include "platform/core/JsonRead.h"
 
 #include <algorithm>
 #include <stdexcept>
