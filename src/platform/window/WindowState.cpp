@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/AtomicFile.h"
+#include "platform/storage/CrashSafeFile.h"
 
 namespace ty {
 
