@@ -59,8 +59,9 @@ public:
     static void ConfigureFromSettings(uint64_t seed);
     static bool manual();
 
-    // Delivers a notification as the network would; false when it does not apply (nothing
-    // loading, nothing shown, ...). Loaded makes the ad loaded, Closed closes a shown ad, etc.
+    // Delivers a notification as the network would; false when it does not apply (never asked
+    // to load, destroyed, nothing shown, ...). Loaded and Failed settle the last load whether or
+    // not it is still out; Closed closes a shown ad, etc.
     static bool Fire(BannerView& view, AdEvent e, const std::string& message = {});
     static bool Fire(InterstitialAd& ad, AdEvent e, const std::string& message = {});
     static bool Fire(RewardedAd& ad, AdEvent e, const std::string& message = {});

@@ -53,10 +53,16 @@ void StartLoad(const std::shared_ptr<S>& s) {
 template <class S>
 bool FireLoad(const std::shared_ptr<S>& s, AdEvent e, const std::string& message) {
     return Core::Get().Fire([s, e, message]() -> std::optional<Delivery> {
+        if constexpr (requires { s->destroyed; })
+            if (s->destroyed) return std::nullopt;
         const bool wellFormed = detail::IsWellFormedAdId(s->adUnitId);
         if (e == AdEvent::Loaded && !wellFormed) return std::nullopt;
         const std::string text = message.empty() && !wellFormed ? detail::InvalidUnitMessage(s->adUnitId) : message;
-        return Answer(s, s->loadGen, e == AdEvent::Loaded, text);
+        // A script speaks for the network: its answer settles the last load, still out or not
+        // (an answer of the network's own for it no longer applies); never asked, nothing to answer.
+        if (s->loadGen == 0) return std::nullopt;
+        s->loading = true;
+        return Answer(s, ++s->loadGen, e == AdEvent::Loaded, text);
     });
 }
 

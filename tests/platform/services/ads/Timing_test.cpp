@@ -87,10 +87,12 @@ TEST_F(Timing, ManualModeAnswersOnlyWhenFired) {
     EXPECT_TRUE(AdSimulation::Fire(*view, AdEvent::Failed, "Network error"));
     ASSERT_EQ(Whats(), std::vector<std::string>{"failed: Network error"});
     EXPECT_NE(notes[0].thread, mainThread);
-    EXPECT_FALSE(AdSimulation::Fire(*view, AdEvent::Loaded)) << "the load has been answered";
     Step();
     EXPECT_EQ(notes[0].appliedFrame, Frame());
 
+    // A script may answer a load that has been answered already (it speaks for the network).
+    EXPECT_TRUE(AdSimulation::Fire(*view, AdEvent::Loaded));
+    EXPECT_TRUE(view->isLoaded());
     view->LoadAd({});
     EXPECT_TRUE(AdSimulation::Fire(*view, AdEvent::Loaded));
     EXPECT_TRUE(view->isLoaded());
