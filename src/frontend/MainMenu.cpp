@@ -204,7 +204,7 @@ void MainMenu::UnlockNextLevel() {
     const int unlocked = keys::Read(keys::kUnlockedLevels);
     keys::Write(keys::kUnlockedLevels, unlocked < INT32_MAX ? unlocked + 1 : unlocked);
     ty::PlayerPrefs::Save();
-    LevelManager::instance->UpdateLeveLocks();
+    LevelManager::onUnlocksChanged.Invoke(keys::Read(keys::kUnlockedLevels));
 }
 
 TY_REFLECT(MainMenu) {

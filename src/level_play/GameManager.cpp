@@ -23,6 +23,7 @@
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
 #include "progress/CashManager.h"
+#include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
 
 using ty::PlayerPrefs;
@@ -119,7 +120,10 @@ void GameManager::LevelComplete() {
     levelCompleteCam->SetEnabled(true);
 
     int unlocked = keys::Read(keys::kUnlockedLevels);
-    if (currentLevelNumber >= unlocked) keys::Write(keys::kUnlockedLevels, currentLevelNumber + 1);
+    if (currentLevelNumber >= unlocked) {
+        keys::Write(keys::kUnlockedLevels, currentLevelNumber + 1);
+        LevelManager::onUnlocksChanged.Invoke(currentLevelNumber + 1);
+    }
 
     TY_INVOKE(lvlComplete, 5.0f);
     TY_INVOKE(HideGamaplayPanel, 1.0f);

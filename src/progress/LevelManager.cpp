@@ -17,7 +17,13 @@
 void LevelManager::Start() {
     instance = this;
     ApplyLockRule(false);
+    ty::Ref<LevelManager> self(this);
+    unlocksListener_ = onUnlocksChanged.AddListener([self](int) {
+        if (LevelManager* m = self.TryGet()) m->UpdateLeveLocks();
+    });
 }
+
+void LevelManager::OnDestroy() { onUnlocksChanged.RemoveListener(unlocksListener_); }
 
 void LevelManager::UpdateLeveLocks() { ApplyLockRule(true); }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Event.h"
 
 namespace ty {
 class Button;
@@ -25,6 +26,11 @@ public:
     ty::Ref<ty::Slider> loadingSlider;
 
     void Start() override;
+    void OnDestroy() override;
+
+    // The highest unlocked level index after a change; the level buttons of a live selection
+    // screen follow it. Whoever raises "UnlockedLevels" announces it here.
+    static inline ty::Event<int> onUnlocksChanged;
 
     void UpdateLeveLocks();
     void SelectLevel(int index);
@@ -36,4 +42,5 @@ private:
     void ApplyLockRule(bool reshowOpened);
     // A level has been chosen and its load is on its way; further choices are ignored.
     bool loadPending = false;
+    int unlocksListener_ = 0;
 };
