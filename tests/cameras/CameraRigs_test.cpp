@@ -7,15 +7,15 @@
 #include "cameras/LevelCompleteCam.h"
 #include "platform/core/Inspector.h"
 #include "progress/PrefKeys.h"
-#include "support/LevelFixture.h"
+#include "support/CompactLevelScene.h"
 
 namespace tytest {
 namespace {
 
-class CameraRigsTest : public LevelFixture {
+class CameraRigsTest : public CompactLevelFixture {
 protected:
     void SetUp() override {
-        LevelFixture::SetUp();
+        CompactLevelFixture::SetUp();
         extraContent = [this](ty::Scene& s, GameManager& g) {
             ty::GameObject& pivot = s.CreateObject("FollowPlayer");
             auto& follow = pivot.AddComponent<FollowPlayer>();

@@ -4,16 +4,16 @@
 
 #include "frontend/TutorialScript.h"
 #include "progress/PrefKeys.h"
-#include "support/LevelFixture.h"
+#include "support/CompactLevelScene.h"
 
 namespace tytest {
 namespace {
 
-class TutorialTest : public LevelFixture {
+class TutorialTest : public CompactLevelFixture {
 protected:
     void SetUp() override {
         TutorialScript::count = 0;
-        LevelFixture::SetUp();
+        CompactLevelFixture::SetUp();
         extraContent = [](ty::Scene& s, GameManager& g) {
             ty::GameObject& hud = g._canvas->gameObject().CreateChild("TutorialHud");
             ty::RectTransform::Of(hud).Stretch();

@@ -11,15 +11,15 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
-#include "support/LevelFixture.h"
+#include "support/CompactLevelScene.h"
 
 namespace tytest {
 namespace {
 
-class OutcomeDetectorsTest : public LevelFixture {
+class OutcomeDetectorsTest : public CompactLevelFixture {
 protected:
     void SetUp() override {
-        LevelFixture::SetUp();
+        CompactLevelFixture::SetUp();
         extraContent = [this](ty::Scene& s, GameManager& g) {
             g.yellowTexture = ty::Texture::FromPixels(1, 1, {255, 255, 0, 255}, "yellow");
             g.greenTexture = ty::Texture::FromPixels(1, 1, {0, 255, 0, 255}, "green");

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LevelFixture.h"
+#include "support/CompactLevelScene.h"
 #include "ads/AdKeys.h"
 #include "progress/PrefKeys.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 using ty::PlayerPrefs;
 
-class GameManagerTest : public LevelFixture {};
+class GameManagerTest : public CompactLevelFixture {};
 
 TEST_F(GameManagerTest, LevelStartShowsStoredLevelAndTruckAtItsStartPose) {
     PlayerPrefs::SetInt(keys::kCurrentLevel, 2);
