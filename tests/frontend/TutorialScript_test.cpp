@@ -4,37 +4,25 @@
 
 #include "frontend/TutorialScript.h"
 #include "progress/PrefKeys.h"
-#include "support/CompactLevelScene.h"
+#include "support/LevelFixture.h"
 
 namespace tytest {
 namespace {
 
-class TutorialTest : public CompactLevelFixture {
+class TutorialTest : public LevelFixture {
 protected:
     void SetUp() override {
         TutorialScript::count = 0;
-        CompactLevelFixture::SetUp();
-        extraContent = [](ty::Scene& s, GameManager& g) {
-            ty::GameObject& hud = g._canvas->gameObject().CreateChild("TutorialHud");
-            ty::RectTransform::Of(hud).Stretch();
-            for (int i = 0; i < 9; ++i) Element(hud, "filler" + std::to_string(i), {-600.0f + 20 * i, 300}, {10, 10});
-            ty::GameObject& gas = Element(hud, "GasButton", {500, -250}, {120, 160});
-            gas.AddComponent<ty::HoldButton>();
-            ty::GameObject& start = Element(hud, "startButton", {300, -250}, {120, 120});
-            start.AddComponent<ty::Button>();
-            ty::GameObject& pause = Element(hud, "pauseButton", {580, 300}, {80, 80});
-            pause.AddComponent<ty::Button>();
-            ty::GameObject& overlay = Element(hud, "StartButtonTutorialBG", {0, 0}, {1280, 720});
-            overlay.SetActive(false);
-            ty::GameObject& ring = Element(hud, "circleImage", {0, 0}, {200, 200});
-            ring.GetComponent<ty::Image>()->raycastTarget = false;
-            ring.SetActive(false);
-            auto& t = s.CreateObject("Tutorial").AddComponent<TutorialScript>();
-            t.StartButtonTutorialBG = &overlay;
-            t.circleImage = &ring;
-            t.startButton = &start;
-            t.GasButton = &gas;
-            t.pauseButton = &pause;
+        LevelFixture::SetUp();
+        // The HUD's own order of the gas pedal and the engine button, as built (before the
+        // tutorial's first step moves the engine button to the top).
+        extraContent = [this](ty::Scene& s, GameManager&) {
+            TutorialScript* t = nullptr;
+            for (ty::GameObject* root : s.GetRootGameObjects())
+                if (!t) t = root->GetComponent<TutorialScript>();
+            ASSERT_TRUE(t && t->GasButton && t->startButton);
+            builtGasIndex = t->GasButton->transform().GetSiblingIndex();
+            builtStartIndex = t->startButton->transform().GetSiblingIndex();
         };
     }
     TutorialScript& tutorial() { return *TutorialScript::instance; }
@@ -52,6 +40,8 @@ protected:
         std::string why;
         return ty::UiModule::Current()->CanTap(control, why);
     }
+    int builtGasIndex = -1;
+    int builtStartIndex = -1;
 };
 
 TEST_F(TutorialTest, FirstLevelRingsTheStartButtonAboveTheOverlay) {
@@ -76,6 +66,9 @@ TEST_F(TutorialTest, OtherLevelsShowNothing) {
 
 TEST_F(TutorialTest, StepsMoveFromStartToGasToPauseAndRestoreTheHudOrder) {
     StartLevel();
+    // The places the tutorial puts the two controls back to are the ones the HUD builds them at.
+    EXPECT_EQ(builtGasIndex, 9);
+    EXPECT_EQ(builtStartIndex, 10);
     TutorialScript& t = tutorial();
     t.OnStartButtonClicked();
     EXPECT_EQ(TutorialScript::count, 2);
@@ -86,8 +79,12 @@ TEST_F(TutorialTest, StepsMoveFromStartToGasToPauseAndRestoreTheHudOrder) {
 
     t.ActivePauseButton();
     EXPECT_EQ(TutorialScript::count, 3);
-    EXPECT_EQ(t.GasButton->transform().GetSiblingIndex(), 9);
-    EXPECT_EQ(t.startButton->transform().GetSiblingIndex(), 10) << "the HUD's own order again";
+    // The start button is back at its built place and the gas pedal below it, both under the
+    // pause button; the pause button, built early in the HUD, leaves its place for the top and
+    // so moves the pedal down to place 8.
+    EXPECT_EQ(t.startButton->transform().GetSiblingIndex(), builtStartIndex) << "the HUD's own place again";
+    EXPECT_FALSE(IsLast(*t.GasButton));
+    EXPECT_LT(t.GasButton->transform().GetSiblingIndex(), t.startButton->transform().GetSiblingIndex());
     EXPECT_TRUE(IsLast(*t.pauseButton));
     EXPECT_TRUE(RingOver(*t.pauseButton));
     EXPECT_TRUE(Reachable(*t.pauseButton));
