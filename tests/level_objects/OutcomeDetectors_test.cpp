@@ -1,6 +1,7 @@
 // Fail zones and the finish pad deciding a level attempt: lives, warnings, the fail at the third
-// life, the win and the pad's three looks. Most cases hand the contact to the detector as the
-// physics module would; the zone-twice and pad cases drive a real body through the world.
+// life, the win and the pad's three looks, on the cone-row test course. Most cases hand the
+// contact to the detector as the physics module would; the zone-twice and pad cases put the
+// truck itself on the cones and the pad and let the world report the contacts.
 #include <gtest/gtest.h>
 
 #include "level_objects/CollisionDetector.h"
