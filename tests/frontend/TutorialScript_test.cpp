@@ -83,8 +83,7 @@ TEST_F(TutorialTest, StepsMoveFromStartToGasToPauseAndRestoreTheHudOrder) {
     // pause button; the pause button, built early in the HUD, leaves its place for the top and
     // so moves the pedal down to place 8.
     EXPECT_EQ(t.startButton->transform().GetSiblingIndex(), builtStartIndex) << "the HUD's own place again";
-    EXPECT_FALSE(IsLast(*t.GasButton));
-    EXPECT_LT(t.GasButton->transform().GetSiblingIndex(), t.startButton->transform().GetSiblingIndex());
+    EXPECT_EQ(t.GasButton->transform().GetSiblingIndex(), builtGasIndex - 1) << "put at its place, then moved down";
     EXPECT_TRUE(IsLast(*t.pauseButton));
     EXPECT_TRUE(RingOver(*t.pauseButton));
     EXPECT_TRUE(Reachable(*t.pauseButton));
