@@ -16,19 +16,20 @@ class CameraRigsTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        extraContent = [this](ty::Scene& s, GameManager& g) {
-            ty::GameObject& pivot = s.CreateObject("FollowPlayer");
-            auto& follow = pivot.AddComponent<FollowPlayer>();
-            for (auto& t : g.allTrucks) follow.allTrucks.push_back(&t->transform());
-            follow.damping = damping;
-            follow.low = -10;
-            follow.high = 30;
-            follow.offset = {5.0f, 0.0f, 7.0f};
-            ty::GameObject& completePivot = s.CreateObject("LevelCompleteCam");
-            auto& complete = completePivot.AddComponent<LevelCompleteCam>();
-            complete.damping = damping;
-            complete.offset = {10.0f, 0.0f, 0.0f};
-            s.CreateObject("Orbit").AddComponent<CameraFollowScript>();
+        // Level 1: no tutorial overlay over the view.
+        ty::PlayerPrefs::SetInt(keys::kCurrentLevel, 1);
+        // The scene's own rigs, with the damping a case asks for and a pitch, yaw and roll offset
+        // of the orbit to start from.
+        extraContent = [this](ty::Scene& s, GameManager&) {
+            for (ty::GameObject* root : s.GetRootGameObjects()) {
+                if (auto* follow = root->GetComponent<FollowPlayer>()) {
+                    follow->damping = damping;
+                    follow->offset = {5.0f, 0.0f, 7.0f};
+                    low = follow->low;
+                    high = follow->high;
+                }
+                if (auto* complete = root->GetComponent<LevelCompleteCam>()) complete->damping = damping;
+            }
         };
     }
 
@@ -52,6 +53,7 @@ protected:
     FollowPlayer& rig() { return *FollowPlayer::instance; }
 
     float damping = 3.0f;
+    int low = 0, high = 0;  // the rig's pitch limits, as built
 };
 
 TEST_F(CameraRigsTest, RigsStartTheSceneAtNormalSpeedOnTheSelectedTruck) {
@@ -73,7 +75,7 @@ TEST_F(CameraRigsTest, WithoutDampingTheRigNeverTurns) {
     damping = 0.0f;
     StartLevel();
     gm().allTrucks[0]->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
-    engine->Simulate(1.0f);
+    engine().Simulate(1.0f);
     EXPECT_NEAR(rig().transform().eulerAngles().y, 0.0f, 1e-3f);
 }
 
@@ -81,12 +83,13 @@ TEST_F(CameraRigsTest, WithLargeDampingTheRigTakesTheTrucksHeadingPlusTheOffsetA
     damping = 10000.0f;
     StartLevel();
     gm().allTrucks[0]->transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
-    rig().offset = {50.0f, 20.0f, 0.0f};  // pitch beyond the high limit of 30
+    ASSERT_LT(high, 50);
+    rig().offset = {50.0f, 20.0f, 0.0f};  // pitch beyond the high limit
     Step();
-    EXPECT_FLOAT_EQ(rig().offset.x, 30.0f);
+    EXPECT_FLOAT_EQ(rig().offset.x, static_cast<float>(high));
     glm::vec3 e = rig().transform().eulerAngles();
     EXPECT_NEAR(e.y, 110.0f, 0.05f);
-    EXPECT_NEAR(e.x, 30.0f, 0.05f);
+    EXPECT_NEAR(e.x, static_cast<float>(high), 0.05f);
     EXPECT_NEAR(rig().playerRotation.y, 110.0f, 0.05f);
 }
 
@@ -95,8 +98,9 @@ TEST_F(CameraRigsTest, WithLargeDampingTheRigTakesTheTrucksHeadingPlusTheOffsetA
 TEST_F(CameraRigsTest, AHighCameraFollowsATurnWithoutSwingingTheWrongWay) {
     StartLevel();
     rig().offset = {0.0f, 0.0f, 0.0f};
-    ty::GameObject& cam = rig().gameObject().CreateChild("High");
-    cam.transform().SetLocalPosition({0.0f, 14.0f, -13.0f});
+    ty::Transform* highCam = rig().transform().Find("HighCamera");
+    ASSERT_TRUE(highCam);
+    ty::GameObject& cam = highCam->gameObject();
     ty::Transform& truck = gm().allTrucks[0]->transform();
     for (int i = 1; i <= 60; ++i) {
         truck.SetEulerAngles({0.0f, 0.5f * i, -6.0f});  // heading right, rolled outwards
@@ -116,7 +120,7 @@ TEST_F(CameraRigsTest, LevelCompleteRigCirclesAtItsYawSpeedOnGameTime) {
     EXPECT_NEAR(complete.offset.y - before, 2.0f, 0.05f) << "0.2 degrees a second: 1800 s a circle";
     ty::Time::SetTimeScale(0.001f);
     before = complete.offset.y;
-    engine->Simulate(10.0f);
+    engine().Simulate(10.0f);
     EXPECT_NEAR(complete.offset.y - before, 0.002f, 0.001f);
 }
 
@@ -132,10 +136,10 @@ TEST_F(CameraRigsTest, UpwardDragLowersThePitchBeyondTheRigsLimit) {
     StartLevel();
     Drag({800.0f, 0.0f}, {800.0f, 720.0f});
     EXPECT_NEAR(OrbitField("yAngle"), -90.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(rig().offset.x, -10.0f) << "clamped to low in the rig";
+    EXPECT_FLOAT_EQ(rig().offset.x, static_cast<float>(low)) << "clamped to low in the rig";
     Drag({800.0f, 720.0f}, {800.0f, 360.0f});
     EXPECT_NEAR(OrbitField("yAngle"), -45.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(rig().offset.x, -10.0f) << "the excess has to be undone first";
+    EXPECT_FLOAT_EQ(rig().offset.x, static_cast<float>(low)) << "the excess has to be undone first";
 }
 
 TEST_F(CameraRigsTest, TwoFingersOrAFingerOnAHudControlDoNotTurnTheView) {
@@ -147,8 +151,8 @@ TEST_F(CameraRigsTest, TwoFingersOrAFingerOnAHudControlDoNotTurnTheView) {
     Finger(ty::InputEvent::Type::PointerUp, {900.0f, 600.0f}, 1);
     EXPECT_FLOAT_EQ(rig().offset.y, 0.0f);
 
-    // The brake pedal sits at (140, 110) on screen.
-    Drag({140.0f, 110.0f}, {150.0f, 120.0f});
+    const glm::vec2 brake = ty::UiModule::ScreenCenterOf(*gm().BrakeButton);
+    Drag(brake, brake + glm::vec2(10.0f, 10.0f));
     EXPECT_FLOAT_EQ(rig().offset.y, 0.0f);
     EXPECT_FLOAT_EQ(rig().offset.x, 5.0f);
 

@@ -14,27 +14,15 @@ protected:
     void SetUp() override {
         TutorialScript::count = 0;
         LevelFixture::SetUp();
-        extraContent = [](ty::Scene& s, GameManager& g) {
-            ty::GameObject& hud = g._canvas->gameObject().CreateChild("TutorialHud");
-            ty::RectTransform::Of(hud).Stretch();
-            for (int i = 0; i < 9; ++i) Element(hud, "filler" + std::to_string(i), {-600.0f + 20 * i, 300}, {10, 10});
-            ty::GameObject& gas = Element(hud, "GasButton", {500, -250}, {120, 160});
-            gas.AddComponent<ty::HoldButton>();
-            ty::GameObject& start = Element(hud, "startButton", {300, -250}, {120, 120});
-            start.AddComponent<ty::Button>();
-            ty::GameObject& pause = Element(hud, "pauseButton", {580, 300}, {80, 80});
-            pause.AddComponent<ty::Button>();
-            ty::GameObject& overlay = Element(hud, "StartButtonTutorialBG", {0, 0}, {1280, 720});
-            overlay.SetActive(false);
-            ty::GameObject& ring = Element(hud, "circleImage", {0, 0}, {200, 200});
-            ring.GetComponent<ty::Image>()->raycastTarget = false;
-            ring.SetActive(false);
-            auto& t = s.CreateObject("Tutorial").AddComponent<TutorialScript>();
-            t.StartButtonTutorialBG = &overlay;
-            t.circleImage = &ring;
-            t.startButton = &start;
-            t.GasButton = &gas;
-            t.pauseButton = &pause;
+        // The HUD's own order of the gas pedal and the engine button, as built (before the
+        // tutorial's first step moves the engine button to the top).
+        extraContent = [this](ty::Scene& s, GameManager&) {
+            TutorialScript* t = nullptr;
+            for (ty::GameObject* root : s.GetRootGameObjects())
+                if (!t) t = root->GetComponent<TutorialScript>();
+            ASSERT_TRUE(t && t->GasButton && t->startButton);
+            builtGasIndex = t->GasButton->transform().GetSiblingIndex();
+            builtStartIndex = t->startButton->transform().GetSiblingIndex();
         };
     }
     TutorialScript& tutorial() { return *TutorialScript::instance; }
@@ -52,6 +40,8 @@ protected:
         std::string why;
         return ty::UiModule::Current()->CanTap(control, why);
     }
+    int builtGasIndex = -1;
+    int builtStartIndex = -1;
 };
 
 TEST_F(TutorialTest, FirstLevelRingsTheStartButtonAboveTheOverlay) {
@@ -76,6 +66,9 @@ TEST_F(TutorialTest, OtherLevelsShowNothing) {
 
 TEST_F(TutorialTest, StepsMoveFromStartToGasToPauseAndRestoreTheHudOrder) {
     StartLevel();
+    // The places the tutorial puts the two controls back to are the ones the HUD builds them at.
+    EXPECT_EQ(builtGasIndex, 9);
+    EXPECT_EQ(builtStartIndex, 10);
     TutorialScript& t = tutorial();
     t.OnStartButtonClicked();
     EXPECT_EQ(TutorialScript::count, 2);
@@ -86,8 +79,11 @@ TEST_F(TutorialTest, StepsMoveFromStartToGasToPauseAndRestoreTheHudOrder) {
 
     t.ActivePauseButton();
     EXPECT_EQ(TutorialScript::count, 3);
-    EXPECT_EQ(t.GasButton->transform().GetSiblingIndex(), 9);
-    EXPECT_EQ(t.startButton->transform().GetSiblingIndex(), 10) << "the HUD's own order again";
+    // The start button is back at its built place and the gas pedal below it, both under the
+    // pause button; the pause button, built early in the HUD, leaves its place for the top and
+    // so moves the pedal down to place 8.
+    EXPECT_EQ(t.startButton->transform().GetSiblingIndex(), builtStartIndex) << "the HUD's own place again";
+    EXPECT_EQ(t.GasButton->transform().GetSiblingIndex(), builtGasIndex - 1) << "put at its place, then moved down";
     EXPECT_TRUE(IsLast(*t.pauseButton));
     EXPECT_TRUE(RingOver(*t.pauseButton));
     EXPECT_TRUE(Reachable(*t.pauseButton));

@@ -1,6 +1,7 @@
 // Fail zones and the finish pad deciding a level attempt: lives, warnings, the fail at the third
-// life, the win and the pad's three looks. Most cases hand the contact to the detector as the
-// physics module would; the zone-twice and pad cases drive a real body through the world.
+// life, the win and the pad's three looks, on the cone-row test course. Most cases hand the
+// contact to the detector as the physics module would; the zone-twice and pad cases put the
+// truck itself on the cones and the pad and let the world report the contacts.
 #include <gtest/gtest.h>
 
 #include "level_objects/CollisionDetector.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "progress/PrefKeys.h"
 #include "support/LevelFixture.h"
 
 namespace tytest {
@@ -20,41 +22,41 @@ class OutcomeDetectorsTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        extraContent = [this](ty::Scene& s, GameManager& g) {
-            g.yellowTexture = ty::Texture::FromPixels(1, 1, {255, 255, 0, 255}, "yellow");
-            g.greenTexture = ty::Texture::FromPixels(1, 1, {0, 255, 0, 255}, "green");
-            g.whiteTexture = ty::Texture::FromPixels(1, 1, {255, 255, 255, 255}, "white");
-            ty::GameObject& truck = s.CreateObject("Probe");
-            truck.SetTag("Player");
-            truck.transform().SetPosition({0.0f, 1.0f, -20.0f});
-            auto& body = truck.AddComponent<ty::Rigidbody>();
-            body.SetUseGravity(false);
-            body.SetMass(1000.0f);
-            probeCollider = &truck.AddComponent<ty::BoxCollider>();
-            truck.AddComponent<PlayerTrigger>();
-            probe = &truck;
+        // The cone row: three knockable fail cones in the lane before the finish pad. A fourth
+        // zone past the pad and a rock (not the truck) join it for the cases that need them.
+        ty::PlayerPrefs::SetInt(keys::kCurrentLevel, kConeRow);
+        extraContent = [](ty::Scene& s, GameManager& g) {
+            ty::GameObject& zone = g.AllLevels[kConeRow]->CreateChild("FailCone3");
+            zone.transform().SetLocalPosition({0.0f, 0.5f, 60.0f});
+            zone.AddComponent<ty::BoxCollider>();
+            zone.AddComponent<CollisionDetector>().collision = CollisionDetector::CollisionType::LevelFail;
             ty::GameObject& rock = s.CreateObject("Rock");
             rock.transform().SetPosition({50.0f, 1.0f, 50.0f});
-            rockCollider = &rock.AddComponent<ty::BoxCollider>();
-            for (int i = 0; i < 4; ++i) {
-                ty::GameObject& zone = s.CreateObject("Zone" + std::to_string(i));
-                zone.transform().SetPosition({10.0f * i, 1.0f, 0.0f});
-                zone.AddComponent<ty::BoxCollider>();
-                auto& d = zone.AddComponent<CollisionDetector>();
-                d.collision = CollisionDetector::CollisionType::LevelFail;
-                zones.push_back(&d);
-            }
-            ty::GameObject& pad = s.CreateObject("FinishPad");
-            pad.SetTag("FinishPoint");
-            pad.transform().SetPosition({0.0f, 1.0f, 30.0f});
-            pad.AddComponent<ty::MeshRenderer>().material().SetMainTexture(g.whiteTexture);
-            auto& trigger = pad.AddComponent<ty::BoxCollider>();
-            trigger.SetTrigger(true);
-            trigger.SetSize({4.0f, 3.0f, 4.0f});
-            padCollider = &trigger;
+            rock.AddComponent<ty::BoxCollider>();
         };
         StartLevel();
+        ASSERT_TRUE(gm().AllLevels[kConeRow]->activeSelf());
+        ty::Transform& course = gm().AllLevels[kConeRow]->transform();
+        for (int i = 0; i < 4; ++i) {
+            ty::Transform* cone = course.Find("FailCone" + std::to_string(i));
+            ASSERT_TRUE(cone) << "cone " << i;
+            zones.push_back(cone->gameObject().GetComponent<CollisionDetector>());
+            ASSERT_TRUE(zones.back());
+        }
+        probe = gm().allTrucks[static_cast<size_t>(gm().currentTruckIndex)].TryGet();
+        ASSERT_TRUE(probe && probe->activeSelf());
+        ty::Transform* chassis = probe->transform().Find("ChassisCollider");
+        ASSERT_TRUE(chassis);
+        probeCollider = chassis->gameObject().GetComponent<ty::BoxCollider>();
+        rockCollider = Named("Rock").GetComponent<ty::BoxCollider>();
+        ty::Transform* pad = course.Find("FinishPoint");
+        ASSERT_TRUE(pad);
+        padCollider = pad->gameObject().GetComponent<ty::BoxCollider>();
+        ASSERT_TRUE(probeCollider && rockCollider && padCollider);
+        ASSERT_EQ(PadTexture(), gm().whiteTexture);
     }
+
+    static constexpr int kConeRow = 1;
 
     void Touch(CollisionDetector& zone, ty::GameObject& by, ty::Collider& collider) {
         zone.OnCollisionEnter(ty::Collision{by, collider});
@@ -63,8 +65,15 @@ protected:
     ty::TexturePtr PadTexture() const {
         return padCollider->gameObject().GetComponent<ty::MeshRenderer>()->material().mainTexture();
     }
+    // Puts the truck (at rest, facing along the lane) with its centre at `p` and lets the world
+    // report the contacts.
     void MoveProbe(glm::vec3 p) {
         probe->transform().SetPosition(p);
+        probe->transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+        if (auto* body = probe->GetComponent<ty::Rigidbody>()) {
+            body->SetVelocity({0.0f, 0.0f, 0.0f});
+            body->SetAngularVelocity({0.0f, 0.0f, 0.0f});
+        }
         Step(3);
     }
 
@@ -89,18 +98,23 @@ TEST_F(OutcomeDetectorsTest, ThreeZonesWarnInOrderAndTheThirdFailsTheLevel) {
     EXPECT_TRUE(gm().levelFailPanel->activeSelf());
     EXPECT_FLOAT_EQ(ty::Time::timeScale(), 0.001f);
     EXPECT_TRUE(Logged("Level fail"));
-    engine->Simulate(3.0f);
+    engine().Simulate(3.0f);
     EXPECT_TRUE(gm().messageBox->activeSelf()) << "the warning stays up over the fail screen";
     EXPECT_EQ(gm().message_text->text, "Be carefull!");
 }
 
 TEST_F(OutcomeDetectorsTest, AZoneTouchedTwiceInTheWorldCostsOneLife) {
-    MoveProbe({0.0f, 1.0f, 0.6f});  // overlapping Zone0
+    ty::Transform& cone = zones[0]->transform();
+    const glm::vec3 conePlace = cone.position();
+    MoveProbe(conePlace + glm::vec3(0.0f, 0.3f, 0.0f));  // onto the first cone
     EXPECT_EQ(gm().timesFailed, 1);
-    MoveProbe({0.0f, 1.0f, -20.0f});
-    MoveProbe({0.0f, 1.0f, 0.6f});
+    MoveProbe({0.0f, 0.3f, -5.0f});
+    cone.SetPosition(conePlace);  // stood up again where it was
+    cone.SetEulerAngles({0.0f, 0.0f, 0.0f});
+    Step();
+    MoveProbe(conePlace + glm::vec3(0.0f, 0.3f, 0.0f));
     EXPECT_EQ(gm().timesFailed, 1);
-    MoveProbe({10.0f, 1.0f, 0.6f});  // Zone1
+    MoveProbe(zones[1]->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f));  // the second cone
     EXPECT_EQ(gm().timesFailed, 2);
 }
 
@@ -149,17 +163,19 @@ TEST_F(OutcomeDetectorsTest, ReviveGivesThreeLivesAgainstTheZonesNotYetTouched) 
 }
 
 TEST_F(OutcomeDetectorsTest, DrivingOntoThePadWinsOnceAndTheTextureFollowsTheTruck) {
-    MoveProbe({0.0f, 1.0f, 30.0f});
+    const glm::vec3 onPad = padCollider->transform().position() + glm::vec3(0.0f, 0.3f, 0.0f);
+    const glm::vec3 offPad = onPad - glm::vec3(0.0f, 0.0f, 20.0f);
+    MoveProbe(onPad);
     EXPECT_TRUE(GameManager::IsLevelComplete);
     EXPECT_EQ(LogLinesWith("Level Complete").size(), 1u);
     EXPECT_EQ(PadTexture(), gm().greenTexture) << "green replaces yellow while the truck stays";
     EXPECT_TRUE(Logged("player is in trigger stay mode"));
     EXPECT_TRUE(gm().levelCompleteCam->enabled());
 
-    MoveProbe({0.0f, 1.0f, -20.0f});
+    MoveProbe(offPad);
     EXPECT_EQ(PadTexture(), gm().whiteTexture);
     EXPECT_TRUE(Logged("player is in trigger Exit mode"));
-    MoveProbe({0.0f, 1.0f, 30.0f});
+    MoveProbe(onPad);
     EXPECT_EQ(LogLinesWith("Level Complete").size(), 1u) << "no second win";
     EXPECT_EQ(PadTexture(), gm().greenTexture);
 }

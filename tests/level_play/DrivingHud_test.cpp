@@ -82,6 +82,9 @@ TEST_F(DrivingHudTest, ControlSchemeIsStoredAndHighlightedOnlyForKnownSchemes) {
 TEST_F(DrivingHudTest, SwitchCamWrapsAndTheFieldOfViewActsOnTheCurrentCameraOnly) {
     StartLevel();
     GameManager& g = gm();
+    std::vector<float> builtFov;
+    for (auto& c : g.allCams) builtFov.push_back(c->fieldOfView);
+    ASSERT_EQ(builtFov.size(), 3u) << "behind, high and close";
     std::vector<int> logged;
     for (int i = 0; i < 4; ++i) {
         ty::Log::ClearCapture();
@@ -97,8 +100,8 @@ TEST_F(DrivingHudTest, SwitchCamWrapsAndTheFieldOfViewActsOnTheCurrentCameraOnly
     g.camFarViewSlider->SetValueWithoutNotify(45.0f);
     g.ChangeCameraFarView();
     EXPECT_FLOAT_EQ(g.allCams[1]->fieldOfView, 45.0f);
-    EXPECT_FLOAT_EQ(g.allCams[0]->fieldOfView, 60.0f);
-    EXPECT_FLOAT_EQ(g.allCams[2]->fieldOfView, 60.0f);
+    EXPECT_FLOAT_EQ(g.allCams[0]->fieldOfView, builtFov[0]);
+    EXPECT_FLOAT_EQ(g.allCams[2]->fieldOfView, builtFov[2]);
 }
 
 TEST_F(DrivingHudTest, SwitchCamWithASingleCameraStaysOnIt) {
@@ -113,9 +116,8 @@ TEST_F(DrivingHudTest, EngineButtonTogglesTheEngineObjectsAndPicture) {
     StartLevel();
     GameManager& g = gm();
     ty::Image& picture = *g.start_OffButton->gameObject().GetComponent<ty::Image>();
-    ASSERT_TRUE(g.IsEngineRunning);
-    g.TurnEngineOnandOff();
-    EXPECT_FALSE(g.IsEngineRunning);
+    // The level starts with the engine off: the player starts it.
+    ASSERT_FALSE(g.IsEngineRunning);
     EXPECT_FALSE(g.start_engine->activeSelf());
     EXPECT_TRUE(g.off_engine->activeSelf());
     EXPECT_EQ(picture.sprite, g.off_sprite);
@@ -124,6 +126,11 @@ TEST_F(DrivingHudTest, EngineButtonTogglesTheEngineObjectsAndPicture) {
     EXPECT_TRUE(g.start_engine->activeSelf());
     EXPECT_FALSE(g.off_engine->activeSelf());
     EXPECT_EQ(picture.sprite, g.start_sprite);
+    g.TurnEngineOnandOff();
+    EXPECT_FALSE(g.IsEngineRunning);
+    EXPECT_FALSE(g.start_engine->activeSelf());
+    EXPECT_TRUE(g.off_engine->activeSelf());
+    EXPECT_EQ(picture.sprite, g.off_sprite);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/LevelFixture.h"
 #include "ads/AdKeys.h"
 #include "progress/PrefKeys.h"
+#include "scenes/content/TruckCatalog.h"
 
 namespace tytest {
 namespace {
@@ -19,8 +20,16 @@ TEST_F(GameManagerTest, LevelStartShowsStoredLevelAndTruckAtItsStartPose) {
     PlayerPrefs::SetInt(keys::kCurrentLevel, 2);
     PlayerPrefs::SetInt(keys::kSelectedTruck, 1);
     PlayerPrefs::SetString(adkeys::kRect1, "rect-unit-7");
+    // The test courses all start at their origin facing ahead: turn and move the third one's start
+    // so the truck can only get there from it.
+    extraContent = [](ty::Scene&, GameManager& g) {
+        g.playerStartPostion[2]->SetPosition({6.0f, 0.3f, 10.0f});
+        g.playerStartPostion[2]->SetEulerAngles({0.0f, 180.0f, 0.0f});
+    };
     ty::SceneManager::LoadScene(2);
     Step(2);
+    ASSERT_EQ(gm().AllLevels.size(), 3u) << "the three test courses";
+    EXPECT_EQ(gm().allTrucks.size(), content::Trucks().size()) << "every truck of the catalogue";
     EXPECT_EQ(gm().currentLevelNumber, 2);
     EXPECT_EQ(gm().currentTruckIndex, 1);
     EXPECT_EQ(gm().levelNumber->text, "3");
@@ -30,7 +39,8 @@ TEST_F(GameManagerTest, LevelStartShowsStoredLevelAndTruckAtItsStartPose) {
     EXPECT_FALSE(gm().allTrucks[0]->activeSelf());
     ASSERT_TRUE(gm().allTrucks[1]->activeSelf());
     glm::vec3 p = gm().allTrucks[1]->transform().position();
-    EXPECT_NEAR(p.x, 20.0f, 1e-4f);
+    EXPECT_NEAR(p.x, 6.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 10.0f, 1e-4f);
     EXPECT_NEAR(gm().allTrucks[1]->transform().eulerAngles().y, 180.0f, 1e-3f);
     EXPECT_TRUE(Logged("ADCalling.DestroyMenuAd")) << "hooks run at the first frame";
     ASSERT_TRUE(AdsManager::Instance->ViewOfSlot("rect1"));
@@ -107,7 +117,7 @@ TEST_F(GameManagerTest, WinTimelinePaysFewerCoinsForEveryLifeLost) {
         EXPECT_EQ(PlayerPrefs::GetInt(keys::kCoins), 50 + p.coins);
         std::map<std::string, ty::PrefStore::Value> saved;
         std::string error;
-        ASSERT_TRUE(ty::PrefStore::ReadFile(store.path(), saved, error)) << error;
+        ASSERT_TRUE(ty::PrefStore::ReadFile(store().path(), saved, error)) << error;
         EXPECT_EQ(std::get<int32_t>(saved.at(keys::kCoins)), 50 + p.coins) << "credit is saved";
         EXPECT_EQ(std::get<int32_t>(saved.at(keys::kUnlockedLevels)), 1) << "unlock saved with it";
         EXPECT_FALSE(gm().AllLevels[0]->activeSelf()) << "course hidden behind the screen";
@@ -286,7 +296,7 @@ TEST_F(GameManagerTest, MessageBoxStaysUpWhileTimeIsSlowed) {
     StartLevel();
     gm().ShowMessageBox("Be carefull!");
     gm().LevelFail();
-    engine->Simulate(5.0f);
+    engine().Simulate(5.0f);
     EXPECT_TRUE(gm().messageBox->activeSelf());
     gm().Revive();
     SimulateGame(2.1f);
