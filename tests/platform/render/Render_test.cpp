@@ -150,8 +150,25 @@ TEST_P(GlFixture, ConfettiBurstIsDrawnAndEnds) {
 TEST_P(GlFixture, StaticWorldShadowIsKeptWhileOnlyTheTruckMovesAndMatchesAFreshOne) {
     RenderScene s = BuildRenderScene(scene());
     Step(2);
-    if (render->stats().staticShadowRenders == 0)
-        GTEST_SKIP() << "this context has no image copies: every caster is drawn every frame";
+    if (render->stats().staticShadowRenders == 0) {
+        // A context without image copies keeps nothing: every caster is drawn every frame, and a
+        // barrier that moves away and back leaves the picture as it was.
+        const std::vector<uint8_t> before = render->lastFrame();
+        ty::GameObject* barrier = engine->FindObjectByName("Barrier");
+        ASSERT_NE(barrier, nullptr);
+        const glm::vec3 at = barrier->transform().position();
+        barrier->transform().SetPosition(at + glm::vec3(0, 0, 5.0f));
+        Step();
+        barrier->transform().SetPosition(at);
+        Step(ty::MeshBatcher::kSettleBuilds + 2);
+        EXPECT_EQ(render->stats().staticShadowRenders, 0) << "nothing kept, nothing counted";
+        const std::vector<uint8_t>& after = render->lastFrame();
+        ASSERT_EQ(after.size(), before.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+        EXPECT_LT(differing, before.size() / 10000);
+        return;
+    }
     // Its first move takes the truck out of the static casters: drawn once more, then kept.
     s.truck->transform().SetPosition(s.truck->transform().position() + glm::vec3(0, 0, 0.05f));
     Step();

@@ -167,8 +167,11 @@ TEST_F(WindowDesktop, PlacementAndFullscreenAreSavedAsTheModuleGoes) {
 }
 
 TEST_F(WindowDesktop, AControllerMappedOnlyByTheEnvironmentOpensWhenPluggedIn) {
-    // SDL loads SDL_GAMECONTROLLERCONFIG as its joystick subsystem starts.
-    if (SDL_WasInit(SDL_INIT_JOYSTICK)) GTEST_SKIP() << "the joystick subsystem is already running";
+    // SDL loads SDL_GAMECONTROLLERCONFIG as its joystick subsystem starts: stop one that an
+    // earlier test in this process left running, so the mapping below is read.
+    for (int i = 0; i < 16 && SDL_WasInit(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK); ++i)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_JOYSTICK));
     // The offscreen window never has focus, and SDL drops pad events of unfocused apps.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_VirtualJoystickDesc desc{};
