@@ -22,12 +22,6 @@ void WriteBlock(const adInitialize& self, adkeys::Block block) {
     }
 }
 
-const adkeys::AdKey& Row(const char* key) {
-    for (const adkeys::AdKey& k : adkeys::Table())
-        if (std::string_view(k.key) == key) return k;
-    throw std::logic_error(std::string("no ad key ") + key);
-}
-
 }  // namespace
 
 void adInitialize::Awake() {
@@ -57,7 +51,7 @@ void adInitialize::WriteTestValues() {
 void adInitialize::WriteFirstRunDefaults() {
     WriteBlock(*this, adkeys::Block::Flag);
     PlayerPrefs::SetInt(adkeys::kFirstTime, 1);
-    PlayerPrefs::SetString(adkeys::kAppId, this->*Row(adkeys::kAppId).field);
+    PlayerPrefs::SetString(adkeys::kAppId, AppID);
     WriteBlock(*this, adkeys::Block::Identifier);
     PlayerPrefs::Save();
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
 #include <sstream>
 
@@ -20,31 +19,59 @@ namespace {
 
 using Kind = ServiceOutcome::Kind;
 namespace ads = ty::ads;
+using ty::remote::ScriptedEnd;
 
 ServiceOutcome Done() { return {}; }
 ServiceOutcome Failed(std::string why) { return {Kind::Failed, std::move(why)}; }
 ServiceOutcome Refused(std::string why) { return {Kind::Broken, std::move(why)}; }
 
-bool EventOf(const std::string& name, ads::AdEvent& out) {
-    static const std::pair<const char*, ads::AdEvent> kEvents[] = {
-        {"loaded", ads::AdEvent::Loaded},   {"failed", ads::AdEvent::Failed},
-        {"closed", ads::AdEvent::Closed},   {"opening", ads::AdEvent::Opening},
-        {"failed-to-show", ads::AdEvent::FailedToShow}, {"earned", ads::AdEvent::Earned}};
-    for (auto [n, e] : kEvents)
-        if (name == n) {
-            out = e;
-            return true;
-        }
+// The words of the service commands, each with what it means; CheckServiceCommand refuses any
+// other word before the file runs, so the commands below look them up without failing.
+template <class T>
+struct Word {
+    const char* text;
+    T value;
+};
+constexpr Word<ads::AdEvent> kEvents[] = {
+    {"loaded", ads::AdEvent::Loaded},   {"failed", ads::AdEvent::Failed},
+    {"closed", ads::AdEvent::Closed},   {"opening", ads::AdEvent::Opening},
+    {"failed-to-show", ads::AdEvent::FailedToShow}, {"earned", ads::AdEvent::Earned}};
+constexpr Word<ads::ShowResult> kResults[] = {
+    {"finished", ads::ShowResult::Finished}, {"skipped", ads::ShowResult::Skipped}, {"failed", ads::ShowResult::Failed}};
+constexpr Word<ads::SocialSlot> kSocialSlots[] = {
+    {"banner", ads::SocialSlot::Banner}, {"rect", ads::SocialSlot::Rect}, {"interstitial", ads::SocialSlot::Interstitial}};
+constexpr Word<bool> kSocialEvents[] = {{"loaded", true}, {"failed", false}};
+constexpr Word<bool> kReadiness[] = {{"true", true}, {"false", false}};
+constexpr Word<ScriptedEnd> kFetchEnds[] = {{"success", ScriptedEnd::Success},   {"error", ScriptedEnd::Error},
+                                            {"throttled", ScriptedEnd::Throttled}, {"cancelled", ScriptedEnd::Cancelled},
+                                            {"pending", ScriptedEnd::Pending}};
+constexpr Word<int> kPrimarySlots[] = {{"banner", 0},   {"rect", 0},     {"rect1", 0},    {"interstitial", 0}, {"splash", 0},
+                                       {"loading", 0},  {"complete", 0}, {"pause", 0},    {"rewarded", 0}};
+constexpr Word<int> kNetworks[] = {{"primary", 0}, {"video", 0}, {"social", 0}};
+constexpr Word<int> kVideoCommands[] = {{"ready", 0}, {"result", 0}};
+constexpr Word<int> kRemoteCommands[] = {{"values", 0}, {"next", 0}};
+
+template <class T, size_t N>
+const Word<T>* Find(const Word<T> (&words)[N], const std::string& text) {
+    for (const Word<T>& w : words)
+        if (text == w.text) return &w;
+    return nullptr;
+}
+
+// True when `text` is one of `words`; else `why` names it and lists the known ones.
+template <class T, size_t N>
+bool Known(const Word<T> (&words)[N], const std::string& text, const char* what, std::string& why) {
+    if (Find(words, text)) return true;
+    std::string list;
+    for (const Word<T>& w : words) list += (list.empty() ? "" : ", ") + std::string(w.text);
+    why = "unknown " + std::string(what) + " '" + text + "' (" + list + ")";
     return false;
 }
 
 ServiceOutcome Primary(const ScenarioCommand& cmd) {
     const auto& a = cmd.args;
-    if (a.size() < 3) return Refused("ad primary expects SLOT EVENT [\"MESSAGE\"]");
     const std::string& slot = a[1].text;
-    ads::AdEvent event;
-    if (!EventOf(a[2].text, event))
-        return Refused("unknown ad event '" + a[2].text + "' (loaded, failed, closed, opening, failed-to-show, earned)");
+    const ads::AdEvent event = Find(kEvents, a[2].text)->value;
     const std::string message = a.size() > 3 ? a[3].text : "";
     AdsManager* manager = AdsManager::Instance.TryGet();
     if (!manager) return Failed("an AdsManager, but there is none");
@@ -62,12 +89,8 @@ ServiceOutcome Primary(const ScenarioCommand& cmd) {
             applied = ads::AdSimulation::Fire(*shown, event, message);
     } else if (auto ad = manager->InterstitialOfSlot(slot)) {
         applied = ads::AdSimulation::Fire(*ad, event, message);
-    } else if (slot == "interstitial" || slot == "splash" || slot == "loading" || slot == "complete" ||
-               slot == "pause") {
-        return Failed("the " + slot + " interstitial to exist, but it was never created");
     } else {
-        return Refused("unknown ad slot '" + slot +
-                       "' (banner, rect, rect1, interstitial, splash, loading, complete, pause, rewarded)");
+        return Failed("the " + slot + " interstitial to exist, but it was never created");
     }
     if (!applied) return Failed("the " + slot + " ad to take '" + a[2].text + "', but it does not apply now");
     return Done();
@@ -75,42 +98,26 @@ ServiceOutcome Primary(const ScenarioCommand& cmd) {
 
 ServiceOutcome Video(const ScenarioCommand& cmd) {
     const auto& a = cmd.args;
-    if (a.size() == 3 && a[1].text == "ready" && (a[2].text == "true" || a[2].text == "false")) {
-        ads::AdSimulation::SetVideoReady(a[2].text == "true");
+    if (a[1].text == "ready") {
+        ads::AdSimulation::SetVideoReady(Find(kReadiness, a[2].text)->value);
         return Done();
     }
-    if (a.size() == 3 && a[1].text == "result") {
-        ads::ShowResult r;
-        if (a[2].text == "finished") r = ads::ShowResult::Finished;
-        else if (a[2].text == "skipped") r = ads::ShowResult::Skipped;
-        else if (a[2].text == "failed") r = ads::ShowResult::Failed;
-        else return Refused("ad video result expects finished, skipped or failed");
-        if (!ads::AdSimulation::FinishVideo(r)) return Failed("a video on screen, but there is none");
-        return Done();
-    }
-    return Refused("ad video expects 'ready true|false' or 'result finished|skipped|failed'");
+    if (!ads::AdSimulation::FinishVideo(Find(kResults, a[2].text)->value))
+        return Failed("a video on screen, but there is none");
+    return Done();
 }
 
 ServiceOutcome Social(const ScenarioCommand& cmd) {
     const auto& a = cmd.args;
-    if (a.size() != 3 || (a[2].text != "loaded" && a[2].text != "failed"))
-        return Refused("ad social expects SLOT loaded|failed");
-    ads::SocialSlot slot;
-    if (a[1].text == "banner") slot = ads::SocialSlot::Banner;
-    else if (a[1].text == "rect") slot = ads::SocialSlot::Rect;
-    else if (a[1].text == "interstitial") slot = ads::SocialSlot::Interstitial;
-    else return Refused("unknown social slot '" + a[1].text + "' (banner, rect, interstitial)");
-    if (!ads::AdSimulation::FireSocial(slot, a[2].text == "loaded"))
+    if (!ads::AdSimulation::FireSocial(Find(kSocialSlots, a[1].text)->value, Find(kSocialEvents, a[2].text)->value))
         return Failed("the social " + a[1].text + " to be loading, but it is not");
     return Done();
 }
 
 ServiceOutcome RemoteConfigCommand(const ScenarioCommand& cmd, const std::string& scenarioDir) {
     using ty::remote::RemoteConfig;
-    using ty::remote::ScriptedEnd;
     const auto& a = cmd.args;
-    const std::string& what = a[0].text;
-    if (what == "values" && a.size() == 2) {
+    if (a[0].text == "values") {
         const std::filesystem::path file = std::filesystem::path(scenarioDir) / a[1].text;
         std::ifstream in(file, std::ios::binary);
         if (!in) return Refused("cannot read the remote document " + file.string());
@@ -123,34 +130,15 @@ ServiceOutcome RemoteConfigCommand(const ScenarioCommand& cmd, const std::string
         RemoteConfig::ScriptValues(std::move(values));
         return Done();
     }
-    if (what == "next" && a.size() >= 2) {
-        const std::string& how = a[1].text;
-        if (how == "throttled") {
-            double seconds = 0;
-            if (a.size() != 3 || !ParseFloatStrict(a[2].text, seconds) || seconds < 0)
-                return Refused("remote-config next throttled expects the seconds of the throttle");
-            RemoteConfig::ScriptNext(ScriptedEnd::Throttled, seconds);
-            return Done();
-        }
-        if (a.size() == 2) {
-            if (how == "success") RemoteConfig::ScriptNext(ScriptedEnd::Success);
-            else if (how == "error") RemoteConfig::ScriptNext(ScriptedEnd::Error);
-            else if (how == "cancelled") RemoteConfig::ScriptNext(ScriptedEnd::Cancelled);
-            else if (how == "pending") RemoteConfig::ScriptNext(ScriptedEnd::Pending);
-            else return Refused("remote-config next expects success, error, throttled S, cancelled or pending");
-            return Done();
-        }
-    }
-    return Refused("remote-config expects 'values FILE' or 'next success|error|throttled S|cancelled|pending'");
+    double seconds = 0;
+    if (a.size() == 3) ParseFloatStrict(a[2].text, seconds);
+    RemoteConfig::ScriptNext(Find(kFetchEnds, a[1].text)->value, seconds);
+    return Done();
 }
 
 ServiceOutcome AnalyticsCommand(const ScenarioCommand& cmd) {
-    const auto& a = cmd.args;
-    if (a[0].text != "deps" || a.size() != 2) return Refused("analytics expects 'deps available|STATUS'");
-    ty::analytics::DependencyStatus status;
-    if (a[1].text == "available") status = ty::analytics::DependencyStatus::Available;
-    else if (!ty::analytics::ParseStatus(a[1].text, status))
-        return Refused("unknown dependency status '" + a[1].text + "'");
+    ty::analytics::DependencyStatus status = ty::analytics::DependencyStatus::Available;
+    if (cmd.args[1].text != "available") ty::analytics::ParseStatus(cmd.args[1].text, status);
     ty::analytics::Analytics::ScriptDependencyStatus(status);
     return Done();
 }
@@ -166,35 +154,24 @@ bool HouseShown(const ty::Ref<ty::Image> Downloader::*image) {
 
 bool CheckServiceCommand(const ScenarioCommand& cmd, std::string& why) {
     auto words = [&](size_t i) { return i < cmd.args.size() ? cmd.args[i].text : std::string(); };
-    auto oneOf = [&](const std::string& w, std::initializer_list<const char*> allowed, const char* what) {
-        for (const char* a : allowed)
-            if (w == a) return true;
-        std::string list;
-        for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        why = "unknown " + std::string(what) + " '" + w + "' (" + list + ")";
-        return false;
-    };
     const size_t n = cmd.args.size();
     if (cmd.name == "ad") {
-        if (!oneOf(words(0), {"primary", "video", "social"}, "ad network")) return false;
+        if (!Known(kNetworks, words(0), "ad network", why)) return false;
         if (words(0) == "primary")
-            return oneOf(words(1), {"banner", "rect", "rect1", "interstitial", "splash", "loading", "complete", "pause",
-                                    "rewarded"},
-                         "ad slot") &&
+            return Known(kPrimarySlots, words(1), "ad slot", why) &&
                    (n >= 3 || (why = "ad primary expects SLOT EVENT [\"MESSAGE\"]", false)) &&
-                   oneOf(words(2), {"loaded", "failed", "closed", "opening", "failed-to-show", "earned"}, "ad event");
+                   Known(kEvents, words(2), "ad event", why);
         if (n != 3) return why = "ad " + words(0) + " takes two more words", false;
         if (words(0) == "video")
-            return oneOf(words(1), {"ready", "result"}, "video command") &&
-                   (words(1) == "ready" ? oneOf(words(2), {"true", "false"}, "readiness")
-                                        : oneOf(words(2), {"finished", "skipped", "failed"}, "video result"));
-        return oneOf(words(1), {"banner", "rect", "interstitial"}, "social slot") &&
-               oneOf(words(2), {"loaded", "failed"}, "social event");
+            return Known(kVideoCommands, words(1), "video command", why) &&
+                   (words(1) == "ready" ? Known(kReadiness, words(2), "readiness", why)
+                                        : Known(kResults, words(2), "video result", why));
+        return Known(kSocialSlots, words(1), "social slot", why) && Known(kSocialEvents, words(2), "social event", why);
     }
     if (cmd.name == "remote-config") {
-        if (!oneOf(words(0), {"values", "next"}, "remote-config command")) return false;
+        if (!Known(kRemoteCommands, words(0), "remote-config command", why)) return false;
         if (words(0) == "values") return n == 2 || (why = "remote-config values takes one FILE", false);
-        if (!oneOf(words(1), {"success", "error", "throttled", "cancelled", "pending"}, "fetch end")) return false;
+        if (!Known(kFetchEnds, words(1), "fetch end", why)) return false;
         double seconds = 0;
         if (words(1) == "throttled")
             return (n == 3 && ParseFloatStrict(words(2), seconds) && std::isfinite(seconds) && seconds >= 0) ||
@@ -203,7 +180,7 @@ bool CheckServiceCommand(const ScenarioCommand& cmd, std::string& why) {
     }
     if (cmd.name == "analytics") {
         ty::analytics::DependencyStatus status;
-        if (words(0) != "deps") return why = "analytics expects 'deps available|STATUS'", false;
+        if (words(0) != "deps" || n != 2) return why = "analytics expects 'deps available|STATUS'", false;
         if (words(1) != "available" && !ty::analytics::ParseStatus(words(1), status))
             return why = "unknown dependency status '" + words(1) + "'", false;
     }
@@ -222,8 +199,7 @@ ServiceOutcome RunServiceCommand(const ScenarioCommand& cmd, const std::string& 
     const std::string& network = cmd.args[0].text;
     if (network == "primary") return Primary(cmd);
     if (network == "video") return Video(cmd);
-    if (network == "social") return Social(cmd);
-    return Refused("ad expects primary, video or social, got '" + network + "'");
+    return Social(cmd);
 }
 
 ServiceOutcome IsShown(const std::string& slot, bool& shown) {

@@ -18,7 +18,8 @@ bool RunsBeforeLaunch(const ScenarioCommand& cmd);
 // Checks the words of `ad`, `remote-config` and `analytics` before anything runs; false with
 // `why` for a command that could never run. Other commands pass.
 bool CheckServiceCommand(const ScenarioCommand& cmd, std::string& why);
-// Runs `ad`, `remote-config` or `analytics`; `scenarioDir` resolves `remote-config values FILE`.
+// Runs `ad`, `remote-config` or `analytics` once CheckServiceCommand has passed it; `scenarioDir`
+// resolves `remote-config values FILE`.
 ServiceOutcome RunServiceCommand(const ScenarioCommand& cmd, const std::string& scenarioDir);
 // Whether the ad view or house picture SLOT is on screen; Broken for an unknown slot.
 ServiceOutcome IsShown(const std::string& slot, bool& shown);
