@@ -66,6 +66,22 @@ TEST_F(LevelFileTest, AValidFileGivesItsStartAndRouteWithGearsAndSpeeds) {
     EXPECT_TRUE(e.route[1].reverse);
     EXPECT_FLOAT_EQ(e.route[1].speed, 2.0f);
     EXPECT_FALSE(e.courseJson.empty());
+    EXPECT_EQ(e.setting, content::LevelSetting::Yard);  // no setting: the training yard
+}
+
+TEST_F(LevelFileTest, TheSettingIsReadByName) {
+    for (auto [name, setting] : {std::pair{"yard", content::LevelSetting::Yard},
+                                 {"port", content::LevelSetting::Port},
+                                 {"city", content::LevelSetting::City},
+                                 {"night", content::LevelSetting::Night}}) {
+        json d = MinimalLevel();
+        d["setting"] = name;
+        content::LevelEntry e;
+        std::string error;
+        ASSERT_TRUE(content::LoadLevelFile(Write(d.dump()), e, error)) << error;
+        EXPECT_EQ(e.setting, setting) << name;
+        EXPECT_EQ(content::SettingName(setting), name);
+    }
 }
 
 struct Broken {
@@ -114,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"dangling reference",
                [](json& d) { d["objects"][3]["components"]["EnvironmentActivator1"]["environment"] = "Nope"; },
                "/objects/3/components/EnvironmentActivator1/environment", "no object of this level is named"},
+        Broken{"unknown setting", [](json& d) { d["setting"] = "moon"; }, "/setting", "unknown setting \"moon\""},
+        Broken{"setting as number", [](json& d) { d["setting"] = 2; }, "/setting", "string"},
         Broken{"empty route", [](json& d) { d["route"] = json::array(); }, "/route", "no waypoints"},
         Broken{"bad collision type",
                [](json& d) { d["objects"][0]["components"] = {{"CollisionDetector", {{"collision", "Boom"}}}}; },

@@ -122,7 +122,8 @@ std::string SizeKey(const char* kind, vec3 s) {
 }
 
 ty::MeshPtr MeshOf(const std::string& kind, vec3 s) {
-    if (kind == "box") return Standing(SizeKey("box", s), ty::Meshes::Box(s), s.y * 0.5f);
+    if (kind == "box" || LevelSchema::IsProp(kind))
+        return Standing(SizeKey("box", s), ty::Meshes::Box(s), s.y * 0.5f);
     if (kind == "cylinder")
         return Standing(SizeKey("cyl", s), ty::Meshes::Cylinder(s.x * 0.5f, s.y), s.y * 0.5f);
     if (kind == "cone") return ty::Meshes::Cone(s.x * 0.5f, s.y);
@@ -140,6 +141,13 @@ vec3 DefaultSize(const std::string& kind) {
     if (kind == "board") return {2.0f, 1.2f, 0.1f};
     if (kind == "tree") return {3.0f, 6.0f, 3.0f};
     if (kind == "lamp") return {0.3f, 6.0f, 0.3f};
+    if (kind == "container") return {2.44f, 2.6f, 6.06f};
+    if (kind == "car") return {1.8f, 1.45f, 4.3f};
+    if (kind == "parked_truck") return {2.5f, 3.6f, 10.0f};
+    if (kind == "dock") return {8.0f, 1.2f, 3.0f};
+    if (kind == "crane") return {12.0f, 22.0f, 8.0f};
+    if (kind == "bollard") return {0.3f, 1.0f, 0.3f};
+    if (kind == "kerb") return {0.3f, 0.15f, 4.0f};
     return vec3(1.0f);
 }
 
@@ -365,7 +373,9 @@ struct Builder {
             const std::string collider =
                 obj.value("collider", std::string(kind == "box" || kind == "cylinder" ||
                                                           kind == "cone" || kind == "sphere" ||
-                                                          kind == "board"
+                                                          kind == "board" ||
+                                                          (LevelSchema::IsProp(kind) && kind != "crane" &&
+                                                           kind != "kerb")
                                                       ? "solid"
                                                       : "none"));
             if (collider != "none") {

@@ -224,8 +224,15 @@ void CheckObject(const json& v, const std::string& path, Names& names, int depth
 
 void ReadLevel(const json& doc, LevelEntry& out) {
     J::RequireObject(doc, "");
-    J::OnlyKeys(doc, "", {"name", "description", "ground", "start", "objects", "finish", "route"});
+    J::OnlyKeys(doc, "", {"name", "description", "setting", "ground", "start", "objects", "finish", "route"});
     out.name = J::String(J::Need(doc, "", "name"), "/name");
+    if (doc.contains("setting")) {
+        const std::string s = J::String(doc["setting"], "/setting");
+        const auto setting = SettingFromName(s);
+        if (!setting)
+            throw ContentError("/setting", "unknown setting \"" + s.substr(0, 40) + "\" (yard, port, city or night)");
+        out.setting = *setting;
+    }
     if (doc.contains("description")) J::String(doc["description"], "/description");
 
     const json& ground = J::Need(doc, "", "ground");

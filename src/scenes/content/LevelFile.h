@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "scenes/content/LevelSetting.h"
+
 namespace ty {
 class GameObject;
 class Scene;
@@ -23,6 +25,7 @@ struct RoutePoint {
 struct LevelEntry {
     std::string file;            // for messages
     std::string name;            // shown to designers, e.g. "Wide bay"
+    LevelSetting setting = LevelSetting::Yard;  // ground, sky, light and props around the course
     glm::vec3 startPosition{0.0f};
     glm::vec3 startEuler{0.0f};  // degrees
     std::vector<RoutePoint> route;

@@ -16,7 +16,8 @@ const std::map<std::string, std::vector<std::string>>& Table() {
     static const std::map<std::string, std::vector<std::string>> t = [] {
         std::map<std::string, std::vector<std::string>> m;
         for (const char* k : {"box", "cylinder", "cone", "sphere", "plane", "wheel", "board",
-                              "empty", "tree", "lamp", "water", "forklift"})
+                              "empty", "tree", "lamp", "water", "forklift", "container", "car",
+                              "parked_truck", "dock", "crane", "bollard", "kerb"})
             m[k] = kCommon;
         // Painted markings: no collider, body or children.
         for (const char* k : {"bay", "line"})
@@ -32,7 +33,12 @@ const std::map<std::string, std::vector<std::string>>& Table() {
 bool LevelSchema::IsKind(const std::string& kind) { return Table().count(kind) > 0; }
 
 bool LevelSchema::IsStanding(const std::string& kind) {
-    return kind == "box" || kind == "cylinder" || kind == "cone";
+    return kind == "box" || kind == "cylinder" || kind == "cone" || IsProp(kind);
+}
+
+bool LevelSchema::IsProp(const std::string& kind) {
+    return kind == "container" || kind == "car" || kind == "parked_truck" || kind == "dock" ||
+           kind == "crane" || kind == "bollard" || kind == "kerb";
 }
 
 const std::vector<std::string>& LevelSchema::Kinds() {

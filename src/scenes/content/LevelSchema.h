@@ -10,7 +10,10 @@ struct LevelSchema {
     // Object kinds. Standing kinds rest on their position (the middle of their bottom face);
     // centred kinds are centred on it.
     static bool IsKind(const std::string& kind);
-    static bool IsStanding(const std::string& kind);  // box, cylinder, cone
+    static bool IsStanding(const std::string& kind);  // box, cylinder, cone and the props
+    // Props of the settings (container, car, parked_truck, dock, crane, bollard, kerb): shared
+    // meshes made in code; all stand on their position.
+    static bool IsProp(const std::string& kind);
     static const std::vector<std::string>& Kinds();
     // Keys an object of this kind may carry.
     static const std::vector<std::string>& KeysOf(const std::string& kind);
