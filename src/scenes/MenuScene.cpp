@@ -89,7 +89,9 @@ void BuildMenuScene(ty::Scene& scene) {
     // the whole layout shrinks to fit rather than losing the quit and back buttons at the sides.
     canvas.scaleMode = ty::CanvasScaleMode::ExpandWithScreenSize;
     mainMenu.canvas = &canvas;
-    menu::BuildMenuPanels(canvasObject, c, static_cast<int>(content::Levels().size()));
+    std::vector<content::LevelSetting> settings;
+    for (const content::LevelEntry& level : content::Levels()) settings.push_back(level.setting);
+    menu::BuildMenuPanels(canvasObject, c, settings);
     BuildHouseAds(scene);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
+#include "scenes/menu/LevelPages.h"
 #include "scenes/menu/LockedLevelTap.h"
 #include "scenes/menu/MenuKeys.h"
 #include "scenes/ui/Widgets.h"
@@ -262,7 +263,9 @@ void Padlock(ty::GameObject& parent, float size) {
     Decal(parent, "Keyhole", glm::vec2(0.0f, -size * 0.12f), glm::vec2(size * 0.12f), color::kSlate, -1.0f);
 }
 
-void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelCount) {
+void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c,
+                     const std::vector<content::LevelSetting>& levelSettings) {
+    const int levelCount = static_cast<int>(levelSettings.size());
     MainMenu& menu = *c.mainMenu;
     ty::GameObject& panel = Fill(canvas, "levelSelectionPanel");
     Paint(panel, color::kNightDim);
@@ -271,16 +274,34 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c, int levelC
     menu.coinsamount.emplace_back(bar.coins);
     Bind(*bar.back, menu, "HideLevelSelectionPanel");
 
-    const int columns = 8;
-    const int rows = std::max(1, (levelCount + columns - 1) / columns);
-    const float cell = std::min(138.0f, 560.0f / static_cast<float>(rows));
+    // One page per setting, twelve levels at most on each; the arrows turn the pages.
+    auto& paging = panel.AddComponent<LevelPages>();
+    paging.layout = LevelPages::Group(levelSettings);
+    paging.title = &Label(panel, "LevelPageTitle", "", glm::vec2(0.0f, 196.0f), glm::vec2(640.0f, 48.0f), 34,
+                          color::kWhite, true);
+    paging.counter = &Label(panel, "LevelPageCounter", "", glm::vec2(0.0f, -262.0f), glm::vec2(200.0f, 36.0f), 24,
+                            color::kWhite, true);
+    const int columns = 6;
+    const float cell = 150.0f;
     const float tile = cell - 20.0f;
-    const float top = -50.0f + cell * static_cast<float>(rows) * 0.5f;
+    const float arrowX = cell * columns * 0.5f + 70.0f;
+    paging.previous = &PushButton(panel, "LevelPagePrevious", glm::vec2(0.5f), glm::vec2(-arrowX, -40.0f),
+                                  glm::vec2(84.0f, 120.0f), color::kAmber, "<", 44, color::kInk);
+    paging.next = &PushButton(panel, "LevelPageNext", glm::vec2(0.5f), glm::vec2(arrowX, -40.0f),
+                              glm::vec2(84.0f, 120.0f), color::kAmber, ">", 44, color::kInk);
+    Bind(*paging.previous, paging, "Previous");
+    Bind(*paging.next, paging, "Next");
+    for (size_t p = 0; p < paging.layout.size(); ++p)
+        paging.pages.emplace_back(&Fill(panel, "LevelPage" + std::to_string(paging.pages.size() + 1)));
+
     for (int i = 0; i < levelCount; ++i) {
-        const int col = i % columns, row = i / columns;
+        const int page = paging.PageOf(i);
+        const int k = i - paging.layout[page].first;
+        const int col = k % columns, row = k / columns;
         const glm::vec2 at((static_cast<float>(col) - (columns - 1) * 0.5f) * cell,
-                           top - (static_cast<float>(row) + 0.5f) * cell);
-        ty::GameObject& slot = Element(panel, "Slot" + std::to_string(i + 1), at, glm::vec2(tile));
+                           -40.0f + cell * 0.5f - static_cast<float>(row) * cell);
+        ty::GameObject& pageObject = *paging.pages[page];
+        ty::GameObject& slot = Element(pageObject, "Slot" + std::to_string(i + 1), at, glm::vec2(tile));
         // Locked look underneath; the button's first child (the face) covers it when open.
         ty::GameObject& lockTile = Fill(slot, "LockTile");
         Paint(lockTile, color::kSlate, tile * 0.2f).raycastTarget = false;
@@ -484,13 +505,15 @@ void BuildMessage(ty::GameObject& canvas, const MenuComponents& c) {
 
 }  // namespace
 
-void BuildMenuPanels(ty::GameObject& canvas, const MenuComponents& c, int levelCount) {
+void BuildMenuPanels(ty::GameObject& canvas, const MenuComponents& c,
+                     const std::vector<content::LevelSetting>& levelSettings) {
+    const int levelCount = static_cast<int>(levelSettings.size());
     // Sibling order is drawing order: screens first, dialogs over them, the loading screen and
     // the message on top.
     BuildMainPanel(canvas, c);
     BuildGaragePanel(canvas, c);
     BuildModePanel(canvas, c, levelCount);
-    BuildLevelPanel(canvas, c, levelCount);
+    BuildLevelPanel(canvas, c, levelSettings);
     BuildSettings(canvas, c);
     BuildRating(canvas, c);
     BuildPrivacy(canvas, c);

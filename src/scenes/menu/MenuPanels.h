@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "scenes/content/LevelSetting.h"
+
 namespace ty {
 class Button;
 class GameObject;
@@ -29,7 +31,9 @@ struct MenuComponents {
     GarageManager* garage = nullptr;
 };
 
-// Builds every screen under `canvas` and fills the components' scene references.
-void BuildMenuPanels(ty::GameObject& canvas, const MenuComponents& c, int levelCount);
+// Builds every screen under `canvas` and fills the components' scene references; one level
+// button per entry of `levelSettings`, paged by setting.
+void BuildMenuPanels(ty::GameObject& canvas, const MenuComponents& c,
+                     const std::vector<content::LevelSetting>& levelSettings);
 
 }  // namespace scenes::menu
