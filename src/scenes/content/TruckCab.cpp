@@ -79,8 +79,8 @@ void BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
         Nose(p, lamps, look, f, f.cabFront, bottom, hoodH * 0.62f, f.W * 0.5f);
         // Twin stacks behind the cab.
         for (float s : {-1.0f, 1.0f})
-            p.Cylinder(Finish::Chrome, 0.09f, f.cabTop + 0.5f - f.frameTop, kChrome,
-                       {s * (f.W * 0.5f - 0.14f), (f.cabTop + 0.5f + f.frameTop) * 0.5f, f.cabBack - 0.1f}, {}, 8);
+            p.Cylinder(Finish::Chrome, 0.09f, f.cabTop + 0.3f - f.frameTop, kChrome,
+                       {s * (f.W * 0.5f - 0.14f), (f.cabTop + 0.3f + f.frameTop) * 0.5f, f.cabBack - 0.1f}, {}, 8);
     } else {
         // Roof deflector over the flat front.
         p.Add(Finish::Paint, *ty::Meshes::Ramp(f.W - 0.3f, 0.35f, 1.2f), look.trimColor,

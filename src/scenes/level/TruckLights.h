@@ -11,8 +11,7 @@
 
 namespace ty {
 class MeshRenderer;
-class TruckController;
-}  // namespace ty
+}
 
 class TruckLights : public ty::Component {
 public:

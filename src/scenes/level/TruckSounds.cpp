@@ -34,6 +34,12 @@ bool TruckSounds::Held() { return ty::AudioListener::silenced() || ty::Time::tim
 void TruckSounds::OnEnable() {
     moved_ = false;
     sinceThud_ = kThudGapSeconds;
+    velocity_ = glm::vec3(0.0f);
+}
+
+void TruckSounds::FixedUpdate() {
+    // Runs before the step whose contacts are reported next.
+    if (const auto* body = gameObject().GetComponent<ty::Rigidbody>()) velocity_ = body->velocity();
 }
 
 void TruckSounds::Update() {
@@ -80,7 +86,8 @@ void TruckSounds::OnCollisionEnter(const ty::Collision& contact) {
     if (IsFailZone(&contact.gameObject) || (contact.rigidbody && IsFailZone(&contact.rigidbody->gameObject())))
         return;
     if (std::fabs(contact.normal.y) > 0.7f) return;
-    const float impact = std::fabs(glm::dot(contact.relativeVelocity, contact.normal));
+    const float impact = std::max(std::fabs(glm::dot(contact.relativeVelocity, contact.normal)),
+                                  std::fabs(glm::dot(velocity_, contact.normal)));
     if (impact < kThudSpeed || sinceThud_ < kThudGapSeconds || Held()) return;
     sinceThud_ = 0.0f;
     if (ty::AudioSource* fx = effects.TryGet())

@@ -5,6 +5,8 @@
 // have their own knock), and the level's engine loop following speed and gas. Volumes follow
 // the menu's sound setting; nothing new starts while the output is held (ads, the sound switched
 // off) or the game's clock is slowed for a pause or an end screen.
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -25,6 +27,7 @@ public:
     ty::Ref<ty::AudioSource> effects;  // hiss and thud one-shots
 
     void OnEnable() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnCollisionEnter(const ty::Collision& contact) override;
 
@@ -32,5 +35,8 @@ private:
     static bool Held();
     void FollowEngine(const ty::TruckController& truck, float volume);
     bool moved_ = false;
+    // The body's velocity before the last physics step: a contact is reported after the step
+    // that resolved it, when the knock's speed is already gone.
+    glm::vec3 velocity_{0.0f};
     float sinceThud_ = kThudGapSeconds;
 };
