@@ -134,48 +134,49 @@ std::vector<float> Engine() {
     return b;
 }
 
-// A truck's reversing alarm: a 1 kHz square-ish beep for half a second, then half a second of
-// silence; one second, so a looped source beeps once a second.
+// `seconds` of sound, sample by sample: `sample(t)` is called in order of time, so it may keep
+// state (phases, filters) between calls.
+template <class F>
+std::vector<float> Render(float seconds, F sample) {
+    std::vector<float> b(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < b.size(); ++i) b[i] = sample(static_cast<float>(i) / kRate);
+    return b;
+}
+
+// A truck's reversing alarm: a 1 kHz beep for half a second, then half a second of silence;
+// one second, so a looped source beeps once a second.
 std::vector<float> ReverseBeep() {
-    std::vector<float> b(static_cast<size_t>(kRate), 0.0f);
-    const auto on = static_cast<size_t>(0.5f * kRate);
-    for (size_t i = 0; i < on; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float x = std::sin(kTwoPi * 1000.0f * t);
-        b[i] = Env(t, 0.5f, 0.004f, 0.01f) * (x + 0.3f * std::sin(kTwoPi * 3000.0f * t));
-    }
+    std::vector<float> b = Render(1.0f, [](float t) {
+        if (t >= 0.5f) return 0.0f;
+        return Env(t, 0.5f, 0.004f, 0.01f) * (std::sin(kTwoPi * 1000.0f * t) + 0.3f * std::sin(kTwoPi * 3000.0f * t));
+    });
     Normalise(b, 0.5f);
     return b;
 }
 
 // Air brakes venting as the truck comes to rest: a burst of high noise that dies away.
 std::vector<float> AirHiss() {
-    std::vector<float> b(static_cast<size_t>(0.9f * kRate));
     Noise nz;
     float prev = 0.0f, lp = 0.0f;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    std::vector<float> b = Render(0.9f, [&](float t) {
         const float n = nz.Next();
-        const float high = n - prev;  // a first difference keeps the hiss bright
+        lp += 0.35f * ((n - prev) - lp);  // a first difference keeps the hiss bright
         prev = n;
-        lp += 0.35f * (high - lp);
-        b[i] = Env(t, 0.9f, 0.02f, 0.5f) * std::exp(-t * 2.5f) * lp;
-    }
+        return Env(t, 0.9f, 0.02f, 0.5f) * std::exp(-t * 2.5f) * lp;
+    });
     Normalise(b, 0.45f);
     return b;
 }
 
 // A heavy, short body thud: a low falling tone under a burst of dull noise.
 std::vector<float> Thud() {
-    std::vector<float> b(static_cast<size_t>(0.3f * kRate));
     Noise nz;
     float phase = 0.0f, lp = 0.0f;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    std::vector<float> b = Render(0.3f, [&](float t) {
         phase += kTwoPi * (45.0f + 60.0f * std::exp(-t * 25.0f)) / kRate;
         lp += 0.05f * (nz.Next() - lp);
-        b[i] = std::exp(-t * 16.0f) * std::sin(phase) + 2.0f * lp * std::exp(-t * 30.0f);
-    }
+        return std::exp(-t * 16.0f) * std::sin(phase) + 2.0f * lp * std::exp(-t * 30.0f);
+    });
     Normalise(b, 0.85f);
     return b;
 }

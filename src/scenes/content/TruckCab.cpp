@@ -35,6 +35,12 @@ void Nose(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f, float
     }
 }
 
+// Exhaust stack just behind the cab, from the frame to a little over the roof.
+void Stack(PartSet& p, const Frame& f, float x, float radius) {
+    const float top = f.cabTop + 0.3f;
+    p.Cylinder(Finish::Chrome, radius, top - f.frameTop, kChrome, {x, (top + f.frameTop) * 0.5f, f.cabBack - 0.1f}, {}, 8);
+}
+
 }  // namespace
 
 void BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
@@ -78,16 +84,13 @@ void BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
                       {s * (f.W * 0.5f - 0.2f), f.r * 2.0f + 0.05f, f.cabFront - 1.05f});
         Nose(p, lamps, look, f, f.cabFront, bottom, hoodH * 0.62f, f.W * 0.5f);
         // Twin stacks behind the cab.
-        for (float s : {-1.0f, 1.0f})
-            p.Cylinder(Finish::Chrome, 0.09f, f.cabTop + 0.3f - f.frameTop, kChrome,
-                       {s * (f.W * 0.5f - 0.14f), (f.cabTop + 0.3f + f.frameTop) * 0.5f, f.cabBack - 0.1f}, {}, 8);
+        for (float s : {-1.0f, 1.0f}) Stack(p, f, s * (f.W * 0.5f - 0.14f), 0.09f);
     } else {
         // Roof deflector over the flat front.
         p.Add(Finish::Paint, *ty::Meshes::Ramp(f.W - 0.3f, 0.35f, 1.2f), look.trimColor,
               {0.0f, f.cabTop, cabZ - 0.3f}, {0.0f, 180.0f, 0.0f});
         Nose(p, lamps, look, f, front, bottom, cabH * 0.26f, f.W * 0.6f);
-        p.Cylinder(Finish::Chrome, 0.08f, f.cabTop + 0.3f - f.frameTop, kChrome,
-                   {f.W * 0.5f - 0.12f, (f.cabTop + 0.3f + f.frameTop) * 0.5f, f.cabBack - 0.1f}, {}, 8);
+        Stack(p, f, f.W * 0.5f - 0.12f, 0.08f);
     }
     // Fuel tank and air tank under the cab's back.
     p.Cylinder(Finish::Chrome, 0.28f, 1.0f, kChrome, {-(f.W * 0.5f - 0.3f), f.r + 0.2f, f.cabBack - 0.7f},
