@@ -103,7 +103,7 @@ ty::GameObject& BuildLightPool(ty::GameObject& parent, float noseZ, float width,
     const float y = 0.04f;  // over the road's surface, under anything standing on it
     const float z0 = noseZ + 0.3f, z1 = noseZ + reach;
     const float near = width * 0.45f, far = width * 1.2f;
-    const glm::vec4 bright(1.0f, 1.0f, 1.0f, 0.42f), faded(1.0f, 1.0f, 1.0f, 0.0f);
+    const glm::vec4 bright(1.0f, 1.0f, 1.0f, 0.3f), faded(1.0f, 1.0f, 1.0f, 0.0f);
     mesh->vertices = {{{-near, y, z0}, up, {0, 0}, bright},
                       {{near, y, z0}, up, {1, 0}, bright},
                       {{far, y, z1}, up, {1, 1}, faded},
