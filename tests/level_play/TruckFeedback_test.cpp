@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -131,6 +132,13 @@ TEST_F(TruckFeedbackTest, TheBeeperSoundsInReverseOnlyAndStopsOnThePauseScreen) 
     Step(2);
     EXPECT_FALSE(beeper.isPlaying()) << "behind the pause screen";
     gm().Resume();
+    Step(2);
+    EXPECT_TRUE(beeper.isPlaying());
+    // Sound switched off in the menu holds all output: the beeper goes quiet, and comes back.
+    ty::AudioListener::pause = true;
+    Step(2);
+    EXPECT_FALSE(beeper.isPlaying());
+    ty::AudioListener::pause = false;
     Step(2);
     EXPECT_TRUE(beeper.isPlaying());
 }
