@@ -55,4 +55,7 @@ TY_REFLECT(TruckLights) {
     r.Field("brakeLights", &TruckLights::brakeLights);
     r.Field("reverseLights", &TruckLights::reverseLights);
     r.Field("lightPool", &TruckLights::lightPool);
+    r.Field("braking", &TruckLights::braking_);
+    r.Field("reversing", &TruckLights::reversing_);
+    r.Field("night", &TruckLights::night_);
 }

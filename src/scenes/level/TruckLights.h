@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
 #include "scenes/content/LevelSetting.h"
 
@@ -33,6 +34,7 @@ public:
     void Update() override;
 
 private:
+    friend class ty::ClassBuilder<TruckLights>;
     void Apply(bool force);
     bool braking_ = false, reversing_ = false, night_ = false;
     bool applied_ = false;

@@ -32,7 +32,7 @@ float SoundVolume() { return std::clamp(keys::Read(keys::kSound), 0.0f, 1.0f); }
 bool TruckSounds::Held() { return ty::AudioListener::silenced() || ty::Time::timeScale() < 0.5f; }
 
 void TruckSounds::OnEnable() {
-    moved_ = false;
+    beeping_ = moved_ = false;
     sinceThud_ = kThudGapSeconds;
     velocity_ = glm::vec3(0.0f);
 }
@@ -50,11 +50,10 @@ void TruckSounds::Update() {
     const float kmh = std::fabs(truck->speedKmh());
     const bool held = Held();
 
+    beeping_ = !held && truck->gear() == ty::Gear::Reverse && (truck->isEngineRunning() || kmh > kStoppedKmh);
     if (ty::AudioSource* beep = beeper.TryGet()) {
-        const bool on = !held && truck->gear() == ty::Gear::Reverse &&
-                        (truck->isEngineRunning() || kmh > kStoppedKmh);
-        if (on && !beep->isPlaying()) beep->Play();
-        if (!on && beep->isPlaying()) beep->Stop();
+        if (beeping_ && !beep->isPlaying()) beep->Play();
+        if (!beeping_ && beep->isPlaying()) beep->Stop();
         beep->SetVolume(0.6f * volume);
     }
 
@@ -98,4 +97,5 @@ TY_REFLECT(TruckSounds) {
     r.Field("engine", &TruckSounds::engine);
     r.Field("beeper", &TruckSounds::beeper);
     r.Field("effects", &TruckSounds::effects);
+    r.Field("beeping", &TruckSounds::beeping_);
 }

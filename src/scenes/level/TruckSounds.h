@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
 
 namespace ty {
@@ -32,8 +33,10 @@ public:
     void OnCollisionEnter(const ty::Collision& contact) override;
 
 private:
+    friend class ty::ClassBuilder<TruckSounds>;
     static bool Held();
     void FollowEngine(const ty::TruckController& truck, float volume);
+    bool beeping_ = false;
     bool moved_ = false;
     // The body's velocity before the last physics step: a contact is reported after the step
     // that resolved it, when the knock's speed is already gone.
