@@ -36,6 +36,7 @@
 #include "scenes/content/TruckCatalog.h"
 #include "scenes/level/LevelHud.h"
 #include "scenes/level/LevelSceneLinks.h"
+#include "scenes/level/TruckFeedback.h"
 
 namespace scenes {
 
@@ -169,6 +170,7 @@ void BuildLevelScene(ty::Scene& scene) {
         ty::GameObject& truck = *built.root;
         truck.SetName("Truck" + std::to_string(i));
         truck.AddComponent<PlayerTrigger>();
+        level::AddTruckFeedback(built, &engineSound, ty::Settings::GetBool(kTestCoursesSetting));
         if (auto* controller = truck.GetComponent<ty::TruckController>()) controller->mobileControls = gm.mobileControls;
         truck.SetActive(false);
         gm.allTrucks.push_back(&truck);

@@ -134,6 +134,53 @@ std::vector<float> Engine() {
     return b;
 }
 
+// `seconds` of sound, sample by sample: `sample(t)` is called in order of time, so it may keep
+// state (phases, filters) between calls.
+template <class F>
+std::vector<float> Render(float seconds, F sample) {
+    std::vector<float> b(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < b.size(); ++i) b[i] = sample(static_cast<float>(i) / kRate);
+    return b;
+}
+
+// A truck's reversing alarm: a 1 kHz beep for half a second, then half a second of silence;
+// one second, so a looped source beeps once a second.
+std::vector<float> ReverseBeep() {
+    std::vector<float> b = Render(1.0f, [](float t) {
+        if (t >= 0.5f) return 0.0f;
+        return Env(t, 0.5f, 0.004f, 0.01f) * (std::sin(kTwoPi * 1000.0f * t) + 0.3f * std::sin(kTwoPi * 3000.0f * t));
+    });
+    Normalise(b, 0.5f);
+    return b;
+}
+
+// Air brakes venting as the truck comes to rest: a burst of high noise that dies away.
+std::vector<float> AirHiss() {
+    Noise nz;
+    float prev = 0.0f, lp = 0.0f;
+    std::vector<float> b = Render(0.9f, [&](float t) {
+        const float n = nz.Next();
+        lp += 0.35f * ((n - prev) - lp);  // a first difference keeps the hiss bright
+        prev = n;
+        return Env(t, 0.9f, 0.02f, 0.5f) * std::exp(-t * 2.5f) * lp;
+    });
+    Normalise(b, 0.45f);
+    return b;
+}
+
+// A heavy, short body thud: a low falling tone under a burst of dull noise.
+std::vector<float> Thud() {
+    Noise nz;
+    float phase = 0.0f, lp = 0.0f;
+    std::vector<float> b = Render(0.3f, [&](float t) {
+        phase += kTwoPi * (45.0f + 60.0f * std::exp(-t * 25.0f)) / kRate;
+        lp += 0.05f * (nz.Next() - lp);
+        return std::exp(-t * 16.0f) * std::sin(phase) + 2.0f * lp * std::exp(-t * 30.0f);
+    });
+    Normalise(b, 0.85f);
+    return b;
+}
+
 // Eight bars at 120 bpm: C G Am F with bass, plucked arpeggio and a light beat.
 std::vector<float> Music() {
     const float beat = 0.5f;
@@ -178,6 +225,9 @@ AudioClipPtr Build(const std::string& n) {
     else if (n == "level_fail") s = LevelFail();
     else if (n == "engine") s = Engine();
     else if (n == "music") s = Music();
+    else if (n == "reverse_beep") s = ReverseBeep();
+    else if (n == "air_hiss") s = AirHiss();
+    else if (n == "thud") s = Thud();
     else return nullptr;
     return std::make_shared<AudioClip>(n, kRate, std::move(s));
 }
@@ -199,7 +249,7 @@ AudioClipPtr AudioLibrary::Get(const std::string& name) {
 void AudioLibrary::Add(const std::string& name, AudioClipPtr clip) { Table()[name] = std::move(clip); }
 
 std::vector<std::string> AudioLibrary::BuiltInNames() {
-    return {"click", "hit", "level_complete", "level_fail", "engine", "music"};
+    return {"click", "hit", "level_complete", "level_fail", "engine", "music", "reverse_beep", "air_hiss", "thud"};
 }
 
 }  // namespace ty

@@ -1,7 +1,9 @@
 #pragma once
 // The game's sounds, synthesised on first request (the same in every run): "click",
 // "level_complete", "level_fail" (short jingles), "engine" (a seamless idle loop; play it looped
-// and set the source's pitch from the engine speed) and "music" (a cheerful loop).
+// and set the source's pitch from the engine speed), "music" (a cheerful loop), and a truck's
+// "reverse_beep" (a one-second loop: beep, silence), "air_hiss" (brakes venting) and "thud" (a
+// heavy knock of the body).
 #include <string>
 #include <vector>
 

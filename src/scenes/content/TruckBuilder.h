@@ -1,5 +1,6 @@
 #pragma once
-// Builds a truck of the catalogue out of parts (cab, chassis, body, wheels, lights).
+// Builds a truck of the catalogue out of shared parts (cab, chassis, a body of its style, wheels,
+// lamps): the static parts merged into one mesh per finish, so a truck is a few draw calls.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,6 +10,7 @@
 namespace ty {
 class Camera;
 class GameObject;
+class MeshRenderer;
 class Scene;
 }
 
@@ -23,6 +25,12 @@ struct BuiltTruck {
     ty::GameObject* root = nullptr;
     std::vector<ty::GameObject*> wheels;  // visual wheel objects, front to back, left then right
     ty::Camera* reverseCamera = nullptr;  // drivable trucks only; disabled as built
+    // Lamp groups, unlit as built (TruckLights switches them), and the headlights' pool of light
+    // on the ground ahead, inactive as built.
+    ty::MeshRenderer* headlights = nullptr;
+    ty::MeshRenderer* brakeLights = nullptr;
+    ty::MeshRenderer* reverseLights = nullptr;
+    ty::GameObject* lightPool = nullptr;
 };
 
 // A drivable truck also gets its physics body, colliders tagged "Player", a TruckController

@@ -72,14 +72,8 @@ void LevelSceneLinks::Update() {
         if (speed->text != text) speed->text = text;
     }
 
-    if (engineSound) {
-        bool on = gm.start_engine->activeInHierarchy();
-        if (on && !engineSound->isPlaying()) engineSound->Play();
-        if (on && truck) {
-            float top = std::max(1.0f, truck->tuning().topSpeedKmh);
-            engineSound->SetPitch(0.8f + 1.2f * std::min(1.0f, std::fabs(truck->speedKmh()) / top));
-        }
-    }
+    // The driven truck's TruckSounds sets the loop's pitch and volume.
+    if (engineSound && gm.start_engine->activeInHierarchy() && !engineSound->isPlaying()) engineSound->Play();
 }
 
 // Keyboard and gamepad players reach reverse without the selector's handle: R flips the gear,
