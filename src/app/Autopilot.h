@@ -62,12 +62,14 @@ private:
     struct Crossing {
         ty::Component* hazard;
         float sIn, sOut;  // path interval of the current leg that the hazard can reach
+        glm::vec2 half;   // the hazard's half extents along its own x and z (a crossing car, a truck)
     };
     void BuildLegs(glm::vec3 from);
     void PrepareCrossings();
     glm::vec3 PointAt(const Leg& leg, float s) const;
     float Project(const Leg& leg, glm::vec3 p, float fromS) const;
-    bool HazardInCorridor(ty::Component* hazard, float time, float sIn, float sOut) const;
+    bool HazardInCorridor(const Crossing& c, float time) const;
+    float HazardGap(ty::Component* hazard, glm::vec2 half, glm::vec3 at, glm::vec3 p) const;
     bool HazardMayBlock(const Crossing& c, float s, float speed) const;
     float LegSpeedAt(const Leg& leg, float s) const;
 
