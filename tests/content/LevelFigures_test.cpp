@@ -2,6 +2,10 @@
 // of twelve levels in order, the score never falling by more than the tolerance.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "scenes/content/LevelFigures.h"
 #include "scenes/content/LevelFile.h"
 
@@ -73,6 +77,65 @@ TEST(ShippedCurve, FourSettingsOfTwelveAndTheScoreNeverFallsMuch) {
                 << levels[i].file << " is much easier than the level before it";
         }
         previous = f.score;
+    }
+}
+
+// The kinds of course docs/levels.md describes, each recognised by what its file holds.
+using Doc = nlohmann::json;
+int Count(const Doc& objects, const std::function<bool(const Doc&)>& is) {
+    int n = 0;
+    for (const Doc& o : objects) n += is(o) + (o.contains("children") ? Count(o["children"], is) : 0);
+    return n;
+}
+bool Any(const Doc& objects, const std::function<bool(const Doc&)>& is) { return Count(objects, is) > 0; }
+float ReverseMetres(const content::LevelEntry& l) {
+    return content::FiguresOf(l, 2.55f).reverseMetres;
+}
+
+struct CourseKind {
+    const char* name;
+    std::function<bool(const content::LevelEntry&, const Doc&)> is;
+};
+
+TEST(ShippedCurve, EveryKindOfCourseIsInSeveralLevels) {
+    std::vector<content::LevelEntry> levels;
+    std::string error;
+    ASSERT_TRUE(content::LoadAllLevels(Assets() + "/levels", levels, error)) << error;
+    auto kind = [](const Doc& o, const char* k) { return o["kind"] == k; };
+    const CourseKind kinds[] = {
+        {"a loading dock to reverse into",
+         [&](auto& l, auto& d) { return ReverseMetres(l) > 0 && Any(d["objects"], [&](auto& o) { return kind(o, "dock"); }); }},
+        {"a parallel slot between parked vehicles",
+         [&](auto& l, auto& d) {
+             return ReverseMetres(l) > 0 && Any(d["objects"], [&](auto& o) {
+                        return (kind(o, "car") || kind(o, "parked_truck")) && o.value("fail", false) && !o.contains("body");
+                    });
+         }},
+        {"a raised deck with water beside it",
+         [&](auto&, auto& d) {
+             return Any(d["objects"], [&](auto& o) { return kind(o, "water"); }) &&
+                    Any(d["objects"], [&](auto& o) { return kind(o, "box") && o.contains("rotation") && o["rotation"][0] != 0; });
+         }},
+        {"a vehicle crossing the lane",
+         [&](auto&, auto& d) {
+             return Any(d["objects"], [&](auto& o) {
+                 return (kind(o, "car") || kind(o, "parked_truck")) && o.value("body", "") == "kinematic" &&
+                        o.value("fail", false) && o["components"].contains("LeftRightMove");
+             });
+         }},
+        {"an S-bend between containers",
+         [&](auto&, auto& d) {
+             return Count(d["objects"], [&](auto& o) { return kind(o, "container") && o.value("fail", false); }) > 12;
+         }},
+        {"a long reverse along the water",
+         [&](auto& l, auto& d) {
+             return ReverseMetres(l) >= 30 && Any(d["objects"], [&](auto& o) { return kind(o, "water"); });
+         }},
+    };
+    for (const CourseKind& k : kinds) {
+        int n = 0;
+        for (const auto& l : levels) n += k.is(l, Doc::parse(l.courseJson));
+        EXPECT_GE(n, 3) << k.name;
     }
 }
 
