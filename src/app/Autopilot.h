@@ -5,7 +5,8 @@
 // speed control with braking towards each leg's end, a stop and gear change between legs, and
 // a final stop on the finish pad. Moving fail zones (sine movers, forklifts) found under the
 // level root are waited for: the truck holds before a crossing while the obstacle's predicted
-// path would meet it there.
+// path would meet it there (a sliding block or a crossing car or truck counted by its own box,
+// over one whole period of its motion).
 #include <vector>
 
 #include <glm/glm.hpp>
