@@ -1,6 +1,6 @@
 // Frame time of the real game, windowed: the level scene on a chosen level with the autopilot
 // driving, for N frames after a warm-up. Needs a display; bench/frame_time.sh runs it under Xvfb
-// with software GL on levels 1, 12 and 24, on every core and on two.
+// with software GL on levels 1, 12, 24 and 48, on every core and on two.
 //   bench_frame_time [--level N (1-based)] [--frames N] [--warmup N] [--window WxH]
 // Prints one line: level, then the frame statistics (median, p95, max, first frame, peak RSS).
 #include <cstdio>

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Frame time of the real game under Xvfb with software GL (llvmpipe), at 1280x720: levels 1, 12
-# and 24 with the autopilot driving, REPEAT runs each on every core and on two (taskset -c 0,1).
+# Frame time of the real game under Xvfb with software GL (llvmpipe), at 1280x720: levels 1, 12,
+# 24 and 48 (the last and heaviest) with the autopilot driving, REPEAT runs each on every core
+# and on two (taskset -c 0,1).
 # Prints every run, then the median of the runs' medians and p95s and the largest peak RSS.
 #   bench/frame_time.sh [BUILD_DIR (build/release)] [REPEAT (5)] [FRAMES (600)]
-# LEVELS="1 12 24" and CORES="all 2" choose what is measured.
+# LEVELS="1 12 24 48" and CORES="all 2" choose what is measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release}
@@ -12,7 +13,7 @@ frames=${3:-600}
 bin=$build/bench/bench_frame_time
 [ -x "$bin" ] || { echo "frame_time: no $bin; build the release preset first" >&2; exit 1; }
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} BIN=$bin FRAMES=$frames \
-  REPEAT=$repeat LEVELS=${LEVELS:-1 12 24} CORES=${CORES:-all 2}
+  REPEAT=$repeat LEVELS=${LEVELS:-1 12 24 48} CORES=${CORES:-all 2}
 unset SDL_VIDEODRIVER
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   median() { sort -g | awk "{a[NR]=\$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}"; }

@@ -20,6 +20,7 @@ namespace {
 constexpr float kStopDecel = 1.6f;    // m/s², planned braking towards a stop
 constexpr float kLateralAccel = 1.2f;  // m/s², speed limit in curves
 constexpr float kHazardRadius = 2.2f;  // half the size of a moving obstacle, with margin
+constexpr float kHazardMargin = 1.4f;  // kept between the truck's side and a moving vehicle's box
 constexpr float kSample = 0.5f;        // metres between path samples
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -117,16 +118,27 @@ float Autopilot::LegSpeedAt(const Leg& leg, float s) const {
 
 // --- moving obstacles ----------------------------------------------------------------------
 
-bool Autopilot::HazardInCorridor(ty::Component* hazard, float time, float sIn, float sOut) const {
-    glm::vec3 at = hazard->transform().position();
-    if (auto* m = dynamic_cast<LeftRightMove*>(hazard)) {
+// Room between a point of the path and the hazard standing at `at`, less the truck's half width:
+// a forklift counts as a disc, a sliding block or a crossing vehicle as its turned box.
+float Autopilot::HazardGap(ty::Component* hazard, glm::vec2 half, glm::vec3 at, glm::vec3 p) const {
+    const glm::vec3 d = Flat(p) - Flat(at);
+    if (half.x <= 0.0f) return glm::length(d) - truckWidth * 0.5f - kHazardRadius;
+    const glm::vec3 right = Flat(hazard->transform().right());
+    const glm::vec3 fwd = Flat(hazard->transform().forward());
+    const float dx = std::max(std::fabs(glm::dot(d, right)) - half.x, 0.0f);
+    const float dz = std::max(std::fabs(glm::dot(d, fwd)) - half.y, 0.0f);
+    return std::hypot(dx, dz) - truckWidth * 0.5f - kHazardMargin;
+}
+
+bool Autopilot::HazardInCorridor(const Crossing& c, float time) const {
+    glm::vec3 at = c.hazard->transform().position();
+    if (auto* m = dynamic_cast<LeftRightMove*>(c.hazard)) {
         if (!m->WoodRigidBody || !m->startPos) return false;
         at = m->TargetAt(time, ty::Time::fixedDeltaTime());
     }
     const Leg& leg = legs_[static_cast<size_t>(leg_)];
-    const float reach = truckWidth * 0.5f + kHazardRadius;
-    for (float s = sIn; s <= sOut; s += kSample)
-        if (glm::distance(Flat(at), PointAt(leg, s)) < reach) return true;
+    for (float s = c.sIn; s <= c.sOut; s += kSample)
+        if (HazardGap(c.hazard, c.half, at, PointAt(leg, s)) < 0.0f) return true;
     return false;
 }
 
@@ -139,14 +151,23 @@ void Autopilot::PrepareCrossings() {
     for (auto* f : level->GetComponentsInChildren<ForkLifter>()) hazards.push_back(f);
     const Leg& leg = legs_[static_cast<size_t>(leg_)];
     const float total = leg.cumulative.back();
-    const float reach = truckWidth * 0.5f + kHazardRadius;
     for (ty::Component* h : hazards) {
+        // A mover's own box (a block, a car, a truck crossing); a forklift is a disc.
+        glm::vec2 half(0.0f);
+        if (dynamic_cast<LeftRightMove*>(h))
+            for (auto* b : h->gameObject().GetComponents<ty::BoxCollider>())
+                if (!b->isTrigger()) half = glm::max(half, glm::vec2(b->size().x, b->size().z) * 0.5f);
         // Where the obstacle can be: one period of a mover, the whole path of a forklift.
         std::vector<glm::vec3> spots;
         if (auto* m = dynamic_cast<LeftRightMove*>(h)) {
             if (!m->startPos) continue;
-            for (int i = 0; i < 64; ++i) {
-                const float t = ty::Time::time() + i * 0.25f;
+            // One whole period of the slowest of its sines (at least 16 s).
+            float slowest = 1e9f;
+            for (float w : {m->Xspeed, m->Yspeed, m->Zspeed})
+                if (std::fabs(w) > 1e-3f) slowest = std::min(slowest, std::fabs(w));
+            const float period = std::clamp(6.2832f / slowest, 16.0f, 60.0f);
+            for (int i = 0; i < 96; ++i) {
+                const float t = ty::Time::time() + i * period / 96.0f;
                 spots.push_back(Flat(m->TargetAt(t, ty::Time::fixedDeltaTime())));
             }
         } else if (auto* f = dynamic_cast<ForkLifter*>(h)) {
@@ -161,11 +182,11 @@ void Autopilot::PrepareCrossings() {
         float sIn = 1e9f, sOut = -1e9f;
         for (float s = 0.0f; s <= total + 0.01f; s += kSample)
             for (const glm::vec3& p : spots)
-                if (glm::distance(p, PointAt(leg, s)) < reach) {
+                if (HazardGap(h, half, p, PointAt(leg, s)) < 0.0f) {
                     sIn = std::min(sIn, s);
                     sOut = std::max(sOut, s);
                 }
-        if (sIn <= sOut) crossings_.push_back({h, sIn, sOut});
+        if (sIn <= sOut) crossings_.push_back({h, sIn, sOut, half});
     }
 }
 
@@ -188,7 +209,7 @@ bool Autopilot::HazardMayBlock(const Crossing& c, float s, float targetSpeed) co
     const float exit = timeFor(c.sOut - (s - half)) + 0.6f;
     const float now = ty::Time::time();
     for (float t = std::max(0.0f, enter - 0.8f); t <= exit; t += 0.1f)
-        if (HazardInCorridor(c.hazard, now + t, c.sIn, c.sOut)) return true;
+        if (HazardInCorridor(c, now + t)) return true;
     return false;
 }
 

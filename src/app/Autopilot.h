@@ -5,7 +5,8 @@
 // speed control with braking towards each leg's end, a stop and gear change between legs, and
 // a final stop on the finish pad. Moving fail zones (sine movers, forklifts) found under the
 // level root are waited for: the truck holds before a crossing while the obstacle's predicted
-// path would meet it there.
+// path would meet it there (a sliding block or a crossing car or truck counted by its own box,
+// over one whole period of its motion).
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -62,12 +63,14 @@ private:
     struct Crossing {
         ty::Component* hazard;
         float sIn, sOut;  // path interval of the current leg that the hazard can reach
+        glm::vec2 half;   // the hazard's half extents along its own x and z (a crossing car, a truck)
     };
     void BuildLegs(glm::vec3 from);
     void PrepareCrossings();
     glm::vec3 PointAt(const Leg& leg, float s) const;
     float Project(const Leg& leg, glm::vec3 p, float fromS) const;
-    bool HazardInCorridor(ty::Component* hazard, float time, float sIn, float sOut) const;
+    bool HazardInCorridor(const Crossing& c, float time) const;
+    float HazardGap(ty::Component* hazard, glm::vec2 half, glm::vec3 at, glm::vec3 p) const;
     bool HazardMayBlock(const Crossing& c, float s, float speed) const;
     float LegSpeedAt(const Leg& leg, float s) const;
 

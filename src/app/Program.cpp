@@ -105,11 +105,13 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
     ty::Log::SetConsole(false);
     std::printf("%-6s %-28s %-10s %-11s %8s\n", "level", "name", "result", "lives lost", "seconds");
     int wins = 0;
+    std::vector<int> drawObjects;
     for (size_t i = 0; i < levels.size(); ++i) {
         RuntimeOptions ro = RuntimeOptionsFor(o, true);
         if (!scratch.empty()) ro.dataDir = scratch;
         const AutoplayResult r = PlayLevelWithAutopilot(static_cast<int>(i), ro);
         wins += r.outcome > 0 && r.livesLost == 0;
+        drawObjects.push_back(r.drawObjects);
         std::printf("%-6zu %-28s %-10s %-11d %8.1f\n", i + 1, levels[i].name.c_str(),
                     !r.engaged ? "no level" : r.outcome > 0 ? "won" : r.outcome < 0 ? "failed" : "timeout",
                     r.livesLost, r.seconds);
@@ -118,6 +120,7 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
     std::error_code ec;
     if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
     std::printf("%d of %zu levels won without a life lost\n", wins, levels.size());
+    PrintDifficultyTable(levels, drawObjects);
     return wins == static_cast<int>(levels.size()) ? 0 : 1;
 }
 

@@ -1,6 +1,9 @@
-// Every shipped level, driven by the autopilot on its route with the content's own trucks:
-// it must reach the finish pad without touching a fail zone.
+// Every shipped level with every truck of the catalogue, driven by the autopilot on its route:
+// it must reach the finish pad without touching a fail zone. One test per level and truck, so
+// ctest runs the table in parallel.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "CourseDrive.h"
 #include "scenes/content/TruckCatalog.h"
@@ -28,54 +31,45 @@ const Shipped& Content() {
     return s;
 }
 
-class EveryLevel : public ::testing::TestWithParam<int> {};
-
-TEST_P(EveryLevel, TheAutopilotParksTheFirstTruckWithoutTouchingAFailZone) {
-    ty::Log::SetConsole(false);
-    const auto& c = Content();
-    const int i = GetParam();
-    ASSERT_LT(static_cast<size_t>(i), c.levels.size());
-    const CourseResult r = DriveCourse(c.levels[i], i, c.trucks[0]);
-    EXPECT_EQ(r.failTouches, 0) << c.levels[i].file << ": first touched " << r.firstFail
-                                << " after " << r.seconds << " s";
-    EXPECT_TRUE(r.won) << c.levels[i].file << ": ended at " << r.end.x << ", " << r.end.z
-                       << " after " << r.seconds << " s";
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevel, ::testing::Range(0, 24));
-
-}  // namespace
-}  // namespace tytest
-
-namespace tytest {
-namespace {
-
-struct TruckOnLevel {
+struct LevelTruck {
+    int level;
     int truck;
-    bool lastLevel;
 };
 
-class EveryTruck : public ::testing::TestWithParam<TruckOnLevel> {};
-
-TEST_P(EveryTruck, ParksOnTheFirstAndTheLastLevelWithoutTouchingAFailZone) {
-    ty::Log::SetConsole(false);
-    const auto& c = Content();
-    const auto p = GetParam();
-    ASSERT_LT(static_cast<size_t>(p.truck), c.trucks.size());
-    const int li = p.lastLevel ? static_cast<int>(c.levels.size()) - 1 : 0;
-    const CourseResult r = DriveCourse(c.levels[li], li, c.trucks[p.truck]);
-    EXPECT_EQ(r.failTouches, 0) << c.trucks[p.truck].truckName << " on " << c.levels[li].file
-                                << ": touched " << r.firstFail;
-    EXPECT_TRUE(r.won) << c.trucks[p.truck].truckName << " on " << c.levels[li].file
-                       << ": ended at " << r.end.x << ", " << r.end.z;
-}
-
-std::vector<TruckOnLevel> AllTrucks() {
-    std::vector<TruckOnLevel> v;
-    for (int t = 0; t < 8; ++t) v.push_back({t, false}), v.push_back({t, true});
+// The table is made when the tests are registered, before any content is loaded: the level
+// files are counted, the catalogue has its eight trucks (checked by LevelFile_test).
+std::vector<LevelTruck> Table() {
+    int levels = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(Assets() + "/levels", ec))
+        levels += e.path().extension() == ".json";
+    std::vector<LevelTruck> v;
+    for (int l = 0; l < levels; ++l)
+        for (int t = 0; t < 8; ++t) v.push_back({l, t});
     return v;
 }
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryTruck, ::testing::ValuesIn(AllTrucks()));
+
+class EveryLevelEveryTruck : public ::testing::TestWithParam<LevelTruck> {};
+
+TEST_P(EveryLevelEveryTruck, TheAutopilotParksWithoutTouchingAFailZone) {
+    ty::Log::SetConsole(false);
+    const auto& c = Content();
+    const auto [li, ti] = GetParam();
+    ASSERT_LT(static_cast<size_t>(li), c.levels.size());
+    ASSERT_LT(static_cast<size_t>(ti), c.trucks.size());
+    const CourseResult r = DriveCourse(c.levels[li], li, c.trucks[ti]);
+    const std::string what = c.trucks[ti].truckName + " on " + c.levels[li].file;
+    EXPECT_EQ(r.failTouches, 0) << what << ": first touched " << r.firstFail << " after " << r.seconds << " s";
+    EXPECT_TRUE(r.won) << what << ": ended at " << r.end.x << ", " << r.end.z << " after " << r.seconds << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevelEveryTruck, ::testing::ValuesIn(Table()),
+                         [](const auto& info) {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "level_%02d_truck_%d", info.param.level + 1,
+                                           info.param.truck);
+                             return std::string(name);
+                         });
 
 }  // namespace
 }  // namespace tytest

@@ -11,7 +11,7 @@ namespace {
 class LevelRestartTest : public RealLevelScene {
 protected:
     LevelRestartTest() {
-        level = 10;  // a forklift crossing
+        level = 7;  // level 8, the forklift crossing
         testCourses = false;
     }
     // Restarts the level and returns where the forklift is 30 frames into the new scene.
