@@ -134,7 +134,8 @@ void AttemptPlayer::Finish() {
             truck->replacementInput.reset();
             r.finalPosition = truck->transform().position();
         }
-    r.matched = r.replayed.outcome == attempt_.outcome && r.replayed.livesLost == attempt_.livesLost &&
+    const bool sameRun = gm && gm->currentLevelNumber == attempt_.level && gm->currentTruckIndex == attempt_.truck;
+    r.matched = sameRun && r.replayed.outcome == attempt_.outcome && r.replayed.livesLost == attempt_.livesLost &&
                 maxDeviation_ <= kDivergedMetres && step_ == attempt_.steps.size();
     ty::Log::Info("replay: " + std::string(r.matched ? "ended as recorded: " : "diverged: ") +
                   OutcomeLine(r.replayed) + " (recorded: " + OutcomeLine(attempt_) + ")");
