@@ -20,9 +20,9 @@
 namespace replay {
 
 inline constexpr uint16_t kFileVersion = 1;
-// About half an hour of driving, and of frames (a long pause adds frames, not steps).
+// Half an hour of driving; frames for an hour at 144 Hz (a pause adds frames, not steps).
 inline constexpr uint32_t kMaxSteps = 60u * 60u * 30u;
-inline constexpr uint32_t kMaxFrames = 60u * 60u * 60u;
+inline constexpr uint32_t kMaxFrames = 144u * 60u * 60u;
 inline constexpr uint32_t kMaxRevives = 1000;
 inline constexpr int kMaxIndex = 1000;  // levels and trucks
 

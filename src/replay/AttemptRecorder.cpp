@@ -3,6 +3,7 @@
 #include "level_play/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/vehicle/TruckController.h"
 #include "replay/AttemptFile.h"
@@ -28,8 +29,15 @@ void AttemptRecorder::Continue(const Attempt& played, int livesLostBefore, bool 
 }
 
 void AttemptRecorder::BeforeFrame(float dt, float timeScale) {
-    if (closed_ || attempt_.frames.size() >= kMaxFrames) return;
+    if (closed_) return;
+    if (attempt_.frames.size() >= kMaxFrames) return Overflow();
     attempt_.frames.push_back({dt, timeScale});
+}
+
+// A cut recording would not play back as it happened: the attempt is dropped.
+void AttemptRecorder::Overflow() {
+    closed_ = true;
+    ty::Log::Warning("replay: this attempt is longer than a replay may be; it is not kept");
 }
 
 void AttemptRecorder::FixedUpdate() {
@@ -37,7 +45,8 @@ void AttemptRecorder::FixedUpdate() {
     if (closed_ || !gm || attempt_.frames.empty()) return;
     NoteRevive(*gm);
     ty::TruckController* truck = DrivenController(*gm);
-    if (!truck || attempt_.steps.size() >= kMaxSteps) return;
+    if (!truck) return;
+    if (attempt_.steps.size() >= kMaxSteps) return Overflow();
     const ty::VehicleInput& in = truck->lastInput();
     StepRecord s;
     s.throttle = in.throttle;

@@ -39,6 +39,7 @@ private:
     bool started_ = false;
     bool closed_ = false;
     bool failed_ = false;
+    void Overflow();
     int lostBefore_ = 0;  // lives lost before the last revive
 };
 
