@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/storage/CrashSafeFile.h"
 #include "replay/AttemptFile.h"
 #include "replay/AttemptPlayer.h"
 #include "replay/AttemptRecorder.h"
@@ -63,21 +64,29 @@ std::string Session::BestFile(int level) {
 
 std::string Session::LastFile() { return (std::filesystem::path(ReplayDir()) / "last.tyreplay").string(); }
 
+// A best file that cannot be used is moved aside (kept byte for byte, as a damaged preference
+// file is), so it is reported once and the next win takes its place; a file that cannot be read
+// for another reason (an I/O error) stays where it is.
 std::optional<Attempt> Session::LoadBest(int level) {
     const std::string path = BestFile(level);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    std::string bytes, error;
+    switch (ty::ReadWholeFile(path, MaxFileBytes(), bytes, error)) {
+        case ty::ReadResult::Absent: return std::nullopt;
+        case ty::ReadResult::IoError:
+            ty::Log::Warning("replay: the best attempt " + path + " cannot be read: " + error);
+            return std::nullopt;
+        case ty::ReadResult::TooLarge: error = "larger than any replay"; break;
+        case ty::ReadResult::Ok: break;
+    }
     Attempt a;
-    std::string error;
-    if (!LoadAttempt(path, a, error)) {
-        ty::Log::Warning("replay: the best attempt " + path + " is not used: " + error);
-        return std::nullopt;
-    }
-    if (a.level != level || a.outcome != Outcome::Won) {
-        ty::Log::Warning("replay: the best attempt " + path + " is not used: it holds another level or no win");
-        return std::nullopt;
-    }
-    return a;
+    if (error.empty() && DecodeAttempt(bytes, a, error) && (a.level != level || a.outcome != Outcome::Won))
+        error = "it holds another level or no win";
+    if (error.empty()) return a;
+    std::string movedTo, moveError;
+    const bool moved = ty::MoveAside(path, movedTo, moveError);
+    ty::Log::Warning("replay: the best attempt " + path + " is not used: " + error +
+                     (moved ? "; kept as " + movedTo : "; it could not be moved aside: " + moveError));
+    return std::nullopt;
 }
 
 bool Session::OfferBest(const Attempt& a) {

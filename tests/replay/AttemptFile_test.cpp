@@ -131,10 +131,19 @@ TEST(AttemptFile, ADamagedBestIsSkippedWithOneWarningAndReplacedByTheNextWin) {
     std::ofstream(replay::Session::BestFile(4), std::ios::binary | std::ios::trunc) << bytes;
     ty::Log::ClearCapture();
     EXPECT_FALSE(replay::Session::LoadBest(4));
+    EXPECT_FALSE(replay::Session::LoadBest(4));
     int warnings = 0;
     for (const auto& l : ty::Log::Captured())
-        if (l.text.find("is not used") != std::string::npos) ++warnings;
+        if (l.text.find("is not used: truncated") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1);
+    // Kept aside byte for byte.
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "replays"))
+        if (e.path().filename().string().starts_with("level-05.tyreplay.corrupt-")) {
+            ++kept;
+            EXPECT_EQ(std::filesystem::file_size(e.path()), bytes.size());
+        }
+    EXPECT_EQ(kept, 1);
     EXPECT_TRUE(replay::Session::OfferBest(slower));  // any win beats a file that cannot be used
     EXPECT_EQ(replay::Session::LoadBest(4)->seconds, 20.0f);
     EXPECT_TRUE(replay::Session::LoadBest(7)) << "the other level's file was touched";
