@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "ads/AdsManager.h"
 #include "frontend/TutorialScript.h"
 #include "level_play/GameManager.h"
 #include "platform/audio/AudioSource.h"
@@ -73,6 +74,8 @@ void LevelSceneLinks::ReplayAttempt() {
     const replay::Attempt& last = replay::Session::last();
     if (!gm || last.empty() || last.level != gm->currentLevelNumber) return;
     replay::Session::SetPending(last);
+    // A revive video asked for on the fail screen must not pay out into the viewing.
+    if (AdsManager* ads = AdsManager::Instance.TryGet()) ads->Option = 0;
     gm->Restart();
 }
 
