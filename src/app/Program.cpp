@@ -176,12 +176,11 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
     if (count >= 0 && static_cast<size_t>(count) < levels.size()) levels.resize(static_cast<size_t>(count));
     std::string scratch;
     if (o.dataDir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "truckyard-autoplay-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
+        scratch = MakeScratchDir("truckyard-autoplay");
+        if (scratch.empty()) {
             std::cerr << "truckyard: cannot make a scratch data directory\n";
             return 1;
         }
-        scratch = tmpl;
     }
     ty::Log::SetConsole(false);
     std::printf("%-6s %-28s %-10s %-11s %8s\n", "level", "name", "result", "lives lost", "seconds");
