@@ -12,6 +12,9 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out) {
     CLI::App cli{"Truckyard: a 3D truck-parking game", "truckyard"};
     cli.add_flag("--headless", out.headless, "Run without window or audio device");
     cli.add_option("--scenario", out.scenario, "Play a scripted session from FILE")->type_name("FILE");
+    cli.add_option("--replay", out.replay,
+                   "Play a saved replay FILE (headless: check it, print its outcome; exit 1 if it diverges)")
+        ->type_name("FILE");
     cli.add_option("--data-dir", out.dataDir, "Keep preferences, log and analytics in DIR")
         ->type_name("DIR");
     cli.add_option("--screenshot", out.screenshot, "Write a PNG of the next drawn frame to FILE")

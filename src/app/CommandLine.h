@@ -9,6 +9,7 @@ namespace app {
 struct ProgramOptions {
     bool headless = false;
     std::string scenario;
+    std::string replay;  // --replay FILE
     std::string dataDir;
     std::string screenshot;
     bool autoplay = false;

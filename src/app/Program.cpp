@@ -16,6 +16,8 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/render/FrameStats.h"
+#include "replay/AttemptFile.h"
+#include "replay/ReplaySession.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckCatalog.h"
 
@@ -82,6 +84,85 @@ int RunWindowed(const ProgramOptions& o) {
     return runtime.Shutdown() ? 0 : 1;
 }
 
+// Makes a scratch data directory (removed by the caller); empty on failure.
+std::string MakeScratchDir(const char* prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    return mkdtemp(tmpl.data()) ? tmpl : std::string();
+}
+
+// --replay FILE: the boot scene goes straight into the replay's level with its truck, and the
+// level scene plays the attempt. Headless it runs as fast as it goes and quits at the end;
+// windowed it ends on the attempt's screen. The save is a scratch one unless --data-dir names
+// one, so watching a replay never changes the player's game.
+int RunReplay(const ProgramOptions& o) {
+    replay::Attempt attempt;
+    std::string error;
+    if (!replay::LoadAttempt(o.replay, attempt, error)) {
+        std::cerr << "truckyard: --replay " << o.replay << ": " << error << "\n";
+        return 2;
+    }
+    std::vector<content::LevelEntry> levels;
+    if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
+        std::cerr << "truckyard: " << error << "\n";
+        return 2;
+    }
+    if (static_cast<size_t>(attempt.level) >= levels.size() ||
+        static_cast<size_t>(attempt.truck) >= content::Trucks().size()) {
+        std::cerr << "truckyard: --replay " << o.replay << ": level " << attempt.level + 1 << " or truck "
+                  << attempt.truck + 1 << " is not in this game\n";
+        return 2;
+    }
+    for (const auto& [name, value] : {std::pair<const char*, std::string>{"start_level", std::to_string(attempt.level)},
+                                      {"test_level", std::to_string(attempt.level)},
+                                      {"test_truck", std::to_string(attempt.truck)},
+                                      {"ads", "manual"}})
+        if (!ty::Settings::Override(name, value, error)) {
+            std::cerr << "truckyard: --replay: " << error << "\n";
+            return 2;
+        }
+    ProgramOptions run = o;
+    std::string scratch;
+    if (o.dataDir.empty()) {
+        scratch = MakeScratchDir("truckyard-replay");
+        if (scratch.empty()) {
+            std::cerr << "truckyard: cannot make a scratch data directory\n";
+            return 1;
+        }
+        run.dataDir = scratch;
+    }
+    const bool headless = o.headless || !HasDisplay();
+    replay::Session::SetPending(attempt, headless);
+    int rc = 0;
+    if (headless) {
+        Runtime runtime;
+        if (!runtime.Start(RuntimeOptionsFor(run, true), error)) {
+            std::cerr << "truckyard: " << error << "\n";
+            rc = 1;
+        } else {
+            // Boot and loading take a few seconds of game time; the replay itself runs in a frame.
+            for (int i = 0; i < 60 * 60 && !runtime.quitRequested(); ++i) runtime.Frame(ScenarioRunner::kFrameStep);
+            runtime.Shutdown();
+        }
+    } else {
+        rc = RunWindowed(run);
+    }
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+    if (rc != 0) return rc < 0 ? 1 : rc;
+    const auto& result = replay::Session::result();
+    if (!result) {
+        std::cerr << "truckyard: --replay " << o.replay << ": the replay did not come to its end\n";
+        return 1;
+    }
+    std::cout << "replay: " << replay::OutcomeLine(result->replayed) << "\n";
+    if (!result->matched) {
+        std::cout << "replay: diverged from the recorded attempt (" << replay::OutcomeLine(attempt)
+                  << "; the truck came " << result->maxDeviation << " m from a recorded pose)\n";
+        return 1;
+    }
+    return 0;
+}
+
 // Plays the first `count` levels (every level when negative) in turn with the autopilot, each in
 // a fresh game entering the level scene directly, with the save in a scratch directory unless
 // --data-dir names one; prints a table.
@@ -95,12 +176,11 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
     if (count >= 0 && static_cast<size_t>(count) < levels.size()) levels.resize(static_cast<size_t>(count));
     std::string scratch;
     if (o.dataDir.empty()) {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "truckyard-autoplay-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) {
+        scratch = MakeScratchDir("truckyard-autoplay");
+        if (scratch.empty()) {
             std::cerr << "truckyard: cannot make a scratch data directory\n";
             return 1;
         }
-        scratch = tmpl;
     }
     ty::Log::SetConsole(false);
     std::printf("%-6s %-28s %-10s %-11s %8s\n", "level", "name", "result", "lives lost", "seconds");
@@ -176,6 +256,7 @@ int RunProgram(int argc, char** argv) {
         so.timeoutSeconds = o.timeout;
         return RunScenarioFile(o.scenario, so);
     }
+    if (!o.replay.empty()) return RunReplay(o);
     if (o.autoplay) return RunAutoplay(o);
     if (o.headless) return RunHeadless(o);
     if (!HasDisplay()) {

@@ -21,6 +21,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowModule.h"
+#include "replay/ReplaySession.h"
 #include "scenes/BuildList.h"
 
 namespace fs = std::filesystem;
@@ -106,7 +107,8 @@ void Runtime::StartServices() {
 
 void Runtime::Frame(float dt) {
     if (options_.headless) PaceToTransfers(dt);
-    engine_->Frame(dt);
+    // A replay playing runs its recorded frames in place of this one; an attempt is recorded.
+    replay::Session::RunFrame(*engine_, dt, options_.headless);
 }
 
 void Runtime::PaceToTransfers(float dt) {

@@ -58,6 +58,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     GameStartSettings();
     ChangeCanvasType(0);
+    if (viewingReplay) return;
     ADCalling::Instance->DestroyMenuAd();
     AdsManager::Instance->InitAdmobRect1(PlayerPrefs::GetString(adkeys::kRect1));
 }
@@ -114,6 +115,7 @@ void GameManager::ChangeCanvasType(int i) {
 // Outcomes
 
 void GameManager::LevelComplete() {
+    if (viewingReplay) return;
     AppLyBrake(true);
     allCams[static_cast<size_t>(currentCamIndex)]->gameObject().SetActive(false);
     winParticleEffect->SetActive(true);
@@ -145,6 +147,7 @@ void GameManager::lvlComplete() {
 }
 
 void GameManager::LevelFail() {
+    if (viewingReplay) return;
     AppLyBrake(true);
     levelFailPanel->SetActive(true);
     if (keys::Read(keys::kVibration) == 1) ty::Haptics::PlayFailurePattern();
@@ -341,6 +344,7 @@ TY_REFLECT(GameManager) {
     r.Static("IsLevelComplete", &GameManager::IsLevelComplete);
     r.Static("IsLevelFail", &GameManager::IsLevelFail);
     r.Static("IsLevelPause", &GameManager::IsLevelPause);
+    r.Static("viewingReplay", &GameManager::viewingReplay);
     r.Field("loading_slider", &GameManager::loading_slider);
     r.Field("allCams", &GameManager::allCams);
     r.Field("levelCompleteCam", &GameManager::levelCompleteCam);

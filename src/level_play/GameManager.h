@@ -83,6 +83,9 @@ public:
     // applied there) and the complete screen's next button (hidden on the last level).
     ty::Ref<ty::MobileControls> mobileControls;
     ty::Ref<ty::GameObject> nextButton;
+    // Set while a replay of an attempt plays in this scene: a viewing, so a win or fail changes
+    // nothing (no coins, unlock, ads, analytics or haptics) and the level start shows no ad.
+    static inline bool viewingReplay = false;
 
     // --- level controller ---
     void LevelComplete();

@@ -38,6 +38,7 @@ inline constexpr Key<float> kSound{"sound", 0.0f, "SoundManager"};
 inline constexpr Key<int> kOnceActivated{"onceActivated", 0, "TutorialScript"};  // read by nobody
 // Our own (no other part reads them).
 inline constexpr Key<int> kHintsOn{"ty.hints", 1, "the settings panel"};  // 0 turns the first-time hints off
+inline constexpr Key<int> kGhostOn{"ty.ghost", 1, "the settings panel"};  // 0 hides the best attempt's ghost truck
 
 // "truck" followed by the index in decimal, e.g. "truck12": kTruckUnlocked when owned.
 inline FamilyKey<const char*> TruckKey(int index) { return {"truck" + std::to_string(index), ""}; }

@@ -270,7 +270,7 @@ void Engine::OnActiveChanged(GameObject& go) { go.PropagateActive(go.activeInHie
 
 // --- [frame] ---
 
-void Engine::Frame(float unscaledDt) {
+void Engine::Frame(float unscaledDt, bool draw) {
     Internals& in = *in_;
     if (in.inFrame) {
         Log::Error("Engine.Frame: called from inside a frame; ignored");
@@ -290,7 +290,7 @@ void Engine::Frame(float unscaledDt) {
     UiPhase();
     SceneCommitPhase();
     DestroyFlushPhase();
-    DrawPhase();
+    if (draw) DrawPhase();
 
     in.inFrame = false;
 #ifndef NDEBUG

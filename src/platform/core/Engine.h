@@ -81,8 +81,9 @@ public:
         return nullptr;
     }
 
-    // Runs one frame of `unscaledDt` seconds.
-    void Frame(float unscaledDt);
+    // Runs one frame of `unscaledDt` seconds; without `draw` the draw phase is left out (a
+    // replay running several frames in one shown frame).
+    void Frame(float unscaledDt, bool draw = true);
     // Runs frames of `frameDt` until `seconds` of unscaled time have passed.
     void Simulate(float seconds, float frameDt = 1.0f / 60.0f);
 

@@ -48,6 +48,12 @@ bool Scheduler::HasCall(const Component* owner, const std::string& name) const {
     return false;
 }
 
+void Scheduler::ShiftScaled(double delta) {
+    std::multimap<double, Timed> moved;
+    for (auto& [due, t] : scaled_) moved.emplace(due + delta, std::move(t));
+    scaled_ = std::move(moved);
+}
+
 // --- routine wake-ups ---
 
 void Scheduler::WakeAt(const StatePtr& st, std::coroutine_handle<> h, double due, bool realtime) {

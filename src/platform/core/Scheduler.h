@@ -49,6 +49,8 @@ public:
     void CancelCalls(const Component* owner, const std::string* name);
     bool HasCall(const Component* owner, const std::string& name) const;
 
+    // Moves every entry due on the scaled clock by `delta` (the clock was restarted).
+    void ShiftScaled(double delta);
     void WakeAt(const StatePtr& st, std::coroutine_handle<> h, double due, bool realtime);
     void WakeNextFrame(const StatePtr& st, std::coroutine_handle<> h, long long frame);
     void WakeWhen(const StatePtr& st, std::coroutine_handle<> h, std::function<bool()> pred);

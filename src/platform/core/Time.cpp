@@ -38,4 +38,13 @@ float Time::fixedTime() { auto* in = In(); return in ? static_cast<float>(in->fi
 long long Time::frameCount() { auto* in = In(); return in ? in->frameCount : 0; }
 bool Time::inFixedTimeStep() { auto* in = In(); return in && in->inFixedStep; }
 
+void Time::RestartGameClock() {
+    auto* in = In();
+    if (!in || in->inFixedStep) return;
+    in->scheduler.ShiftScaled(-in->time);
+    in->time = 0.0;
+    in->fixedTime = 0.0;
+    in->accumulator = 0.0;
+}
+
 }  // namespace ty

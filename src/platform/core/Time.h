@@ -19,6 +19,10 @@ public:
     static float fixedTime();
     static long long frameCount();
     static bool inFixedTimeStep();
+    // Starts the scaled clocks again from 0 (game time, the fixed-step clock and the time not
+    // yet taken by a fixed step); pending delayed calls and routine waits keep their remaining
+    // time. A scene that must run the same way at every load calls it as it wakes.
+    static void RestartGameClock();
 };
 
 }  // namespace ty

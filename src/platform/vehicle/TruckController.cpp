@@ -266,7 +266,7 @@ VehicleInput TruckController::GatherInput() const {
 
 void TruckController::FixedUpdate() {
     if (!EnsureVehicle()) return;
-    lastInput_ = GatherInput();
+    lastInput_ = replacementInput ? *replacementInput : GatherInput();
     ApplyControls(lastInput_, Time::fixedDeltaTime());
 }
 

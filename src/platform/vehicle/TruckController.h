@@ -23,6 +23,7 @@
 // devicePedalsFollowGear, reverse swaps the keys' and triggers' gas and brake, so the key
 // pointing backwards drives backwards.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -62,6 +63,9 @@ public:
     bool readGamepad = true;
     bool devicePedalsFollowGear = false;
     VehicleInput codeInput;
+    // When set, the steps use this request instead of every source above (a replay feeding
+    // back recorded input).
+    std::optional<VehicleInput> replacementInput;
 
     // Wheel visuals, one per wheel in TruckTuning::WheelConnection order; missing ones skipped.
     // They follow the wheels' spin, steering and suspension every frame.

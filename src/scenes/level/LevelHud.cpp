@@ -352,7 +352,35 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     tutorial.circleImage = &ring.gameObject();
 }
 
-void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
+ty::GameObject* FindChild(ty::GameObject& root, const std::string& name);
+
+// The REPLAY button of a screen's card, above its bottom row; shown while there is an attempt.
+void ReplayButton(ty::GameObject& card, const std::string& name, LevelSceneLinks& links) {
+    ty::Button& b = PushButton(card, name, anchor::kBottom, {0.0f, 142.0f}, {260.0f, 66.0f}, kBlue, "\u25B6  REPLAY", 30);
+    Bind(b, links, "ReplayAttempt");
+    b.gameObject().SetActive(false);
+    links.replayButtons.push_back(&b.gameObject());
+}
+
+// While a replay plays: a bar at the top with its caption, the 1x/2x toggle and SKIP.
+void BuildReplayBar(ty::GameObject& canvas, LevelSceneLinks& links) {
+    ty::Image& bar = Box(canvas, "replayBar", anchor::kTop, {0.0f, -18.0f}, {620.0f, 86.0f}, kHudCard,
+                         RoundedSprite("replayBar", 26.0f));
+    Label(bar.gameObject(), "ReplayCaption", anchor::kLeft, {26.0f, 0.0f}, {230.0f, 56.0f}, "\u25B6 REPLAY", 36, kAccent,
+          ty::TextAnchor::MiddleLeft);
+    ty::Button& speed = PushButton(bar.gameObject(), "ReplaySpeedButton", anchor::kRight, {-196.0f, 0.0f},
+                                   {130.0f, 64.0f}, kNeutral, "1\u00d7", 32);
+    Bind(speed, links, "ToggleReplaySpeed");
+    if (ty::GameObject* caption = FindChild(speed.gameObject(), "ReplaySpeedButtonCaption"))
+        links.replaySpeedText = caption->GetComponent<ty::Text>();
+    Bind(PushButton(bar.gameObject(), "ReplaySkipButton", anchor::kRight, {-16.0f, 0.0f}, {166.0f, 64.0f}, kGo,
+                    "SKIP \u25B6\u25B6", 30),
+         links, "SkipReplay");
+    bar.gameObject().SetActive(false);
+    links.replayBar = &bar.gameObject();
+}
+
+void BuildScreens(ty::GameObject& canvas, GameManager& gm, LevelSceneLinks& links) {
     // Pause.
     ty::GameObject& pauseCard = Screen(canvas, "pausePanel", "PAUSED", kAccent, {600.0f, 430.0f}, gm.pausePanel);
     PushButton(pauseCard, "ResumeButton", anchor::kCentre, {0.0f, 20.0f}, {380.0f, 96.0f}, kGo, "RESUME", 38)
@@ -363,12 +391,13 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
         .onClick.AddListener(Call(gm, &GameManager::Restart));
 
     // Level fail.
-    ty::GameObject& failCard = Screen(canvas, "levelFailPanel", "LEVEL FAILED", kStop, {640.0f, 450.0f},
+    ty::GameObject& failCard = Screen(canvas, "levelFailPanel", "LEVEL FAILED", kStop, {640.0f, 530.0f},
                                       gm.levelFailPanel);
     Label(failCard, "FailHint", anchor::kTop, {0.0f, -112.0f}, {560.0f, 40.0f}, "Watch a video for three more lives",
           26, kTextSoft, ty::TextAnchor::MiddleCenter, false);
-    PushButton(failCard, "ReviveButton", anchor::kCentre, {0.0f, 0.0f}, {400.0f, 96.0f}, kGo, "REVIVE", 38)
+    PushButton(failCard, "ReviveButton", anchor::kCentre, {0.0f, 30.0f}, {400.0f, 96.0f}, kGo, "REVIVE", 38)
         .onClick.AddListener(Call(gm, &GameManager::ReviveBtn));
+    ReplayButton(failCard, "FailReplayButton", links);
     PushButton(failCard, "FailHomeButton", anchor::kBottom, {-100.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
         .onClick.AddListener(Call(gm, &GameManager::Home));
     PushButton(failCard, "FailRestartButton", anchor::kBottom, {100.0f, 40.0f}, {180.0f, 84.0f}, kBlue, "RESTART")
@@ -376,7 +405,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
 
     // Level complete: the two coin figures, then home, restart and next.
     // Below them: the stars, the payout worked out and the time taken.
-    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 528.0f},
+    ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 610.0f},
                                      gm.levelCompletePanel);
     auto& summary = canvas.AddComponent<CompleteSummary>();
     for (int i = 0; i < 3; ++i)
@@ -408,6 +437,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm) {
                                   "NEXT", 34);
     next.onClick.AddListener(Call(gm, &GameManager::Next));
     gm.nextButton = &next.gameObject();
+    ReplayButton(winCard, "ReplayButton", links);
 
     // Message box, above the screens so a warning stays readable over the fail screen.
     ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -92.0f}, {760.0f, 80.0f}, kHudCard,
@@ -458,7 +488,8 @@ void BuildLevelUi(ty::Scene& scene, GameManager& gm, TutorialScript& tutorial, L
     canvas.scaleMode = ty::CanvasScaleMode::ExpandWithScreenSize;
     gm._canvas = &canvas;
     BuildHud(canvasObject, gm, tutorial, links);
-    BuildScreens(canvasObject, gm);
+    BuildScreens(canvasObject, gm, links);
+    BuildReplayBar(canvasObject, links);
     // The screens over the course (pause, fail, complete) work with keys and a pad; while driving
     // the same keys steer, so the scene links switch this on only while a screen is up.
     auto& nav = canvasObject.AddComponent<ty::FocusNavigator>();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "ads/AdsManager.h"
 #include "frontend/TutorialScript.h"
 #include "level_play/GameManager.h"
 #include "platform/audio/AudioSource.h"
@@ -15,15 +17,99 @@
 #include "platform/window/AppFocus.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
+#include "level_objects/WheelRotation.h"
+#include "platform/render/MeshRenderer.h"
+#include "progress/PrefKeys.h"
+#include "replay/AttemptPlayer.h"
+#include "replay/AttemptRecorder.h"
+#include "replay/GhostTruck.h"
+#include "replay/ReplaySession.h"
+#include "scenes/content/TruckBuilder.h"
+#include "scenes/content/TruckCatalog.h"
 #include "scenes/level/LevelLookup.h"
+
+namespace {
+constexpr float kGhostAlpha = 0.35f;
+}
 
 // A level left from the pause or fail screen leaves the clock at the paused scale. The new
 // level's first frame must run at full scale, or every mover timed in it (the forklift's first
-// leg) starts a thousand times too short.
-void LevelSceneLinks::Awake() { ty::Time::SetTimeScale(1.0f); }
+// leg) starts a thousand times too short. The clock itself starts again from 0: the movers read
+// it, and a replay needs them where they were when the attempt was recorded.
+void LevelSceneLinks::Awake() {
+    ty::Time::SetTimeScale(1.0f);
+    ty::Time::RestartGameClock();
+    if (std::optional<replay::Attempt> pending = replay::Session::TakePending())
+        gameObject().AddComponent<replay::AttemptPlayer>().Play(std::move(*pending), replay::Session::quitWhenDone());
+    else
+        gameObject().AddComponent<replay::AttemptRecorder>();
+}
+
+void LevelSceneLinks::Start() {
+    if (GameManager* gm = GameManager::Instance.TryGet(); gm && !GameManager::viewingReplay &&
+                                                          keys::Read(keys::kGhostOn) != 0)
+        AddGhost(*gm);
+}
+
+// The best attempt's truck as a see-through model (no body, collider, controller or sound).
+void LevelSceneLinks::AddGhost(GameManager& gm) {
+    std::optional<replay::Attempt> best = replay::Session::LoadBest(gm.currentLevelNumber);
+    const auto& trucks = content::Trucks();
+    if (!best || best->steps.empty() || static_cast<size_t>(best->truck) >= trucks.size()) return;
+    content::BuiltTruck built = content::BuildTruck(gameObject().scene(), trucks[static_cast<size_t>(best->truck)], false);
+    built.root->SetName("GhostTruck");
+    for (auto* spin : built.root->GetComponentsInChildren<WheelRotation>(true)) spin->SetEnabled(false);
+    for (auto* mesh : built.root->GetComponentsInChildren<ty::MeshRenderer>(true)) {
+        mesh->material().transparent = true;
+        mesh->material().color.a *= kGhostAlpha;
+    }
+    auto& ghost = built.root->AddComponent<replay::GhostTruck>();
+    ghost.steps = std::move(best->steps);
+    built.root->transform().SetPosition(ghost.steps.front().position);
+    built.root->transform().SetRotation(ghost.steps.front().rotation);
+}
+
+void LevelSceneLinks::ReplayAttempt() {
+    GameManager* gm = GameManager::Instance.TryGet();
+    const replay::Attempt& last = replay::Session::last();
+    if (!gm || last.empty() || last.level != gm->currentLevelNumber) return;
+    replay::Session::SetPending(last);
+    // A revive video asked for on the fail screen must not pay out into the viewing.
+    if (AdsManager* ads = AdsManager::Instance.TryGet()) ads->Option = 0;
+    gm->Restart();
+}
+
+void LevelSceneLinks::SkipReplay() {
+    if (replay::AttemptPlayer* p = replay::AttemptPlayer::instance.TryGet()) p->Skip();
+}
+
+void LevelSceneLinks::ToggleReplaySpeed() {
+    if (replay::AttemptPlayer* p = replay::AttemptPlayer::instance.TryGet()) p->ToggleSpeed();
+}
+
+// While a replay plays: its bar, Escape or B skips, and nothing of the drive's own keys. True
+// while it plays.
+bool LevelSceneLinks::UpdateReplay() {
+    replay::AttemptPlayer* player = replay::AttemptPlayer::instance.TryGet();
+    const bool playing = player && !player->finished();
+    if (ty::GameObject* bar = replayBar.TryGet(); bar && bar->activeSelf() != playing) bar->SetActive(playing);
+    GameManager* gm = GameManager::Instance.TryGet();
+    const bool haveAttempt = gm && !replay::Session::last().empty() &&
+                             replay::Session::last().level == gm->currentLevelNumber;
+    for (auto& b : replayButtons)
+        if (ty::GameObject* go = b.TryGet(); go && go->activeSelf() != haveAttempt) go->SetActive(haveAttempt);
+    if (!playing) return false;
+    if (ty::Text* t = replaySpeedText.TryGet()) {
+        const std::string caption = player->speed() == 2 ? "2\u00d7" : "1\u00d7";
+        if (t->text != caption) t->text = caption;
+    }
+    if (ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("b")) player->Skip();
+    return true;
+}
 
 void LevelSceneLinks::Update() {
     if (!GameManager::Instance) return;
+    if (UpdateReplay()) return;
     GameManager& gm = *GameManager::Instance;
     ty::TruckController* truck = nullptr;
     if (ty::GameObject* t = scenes::level::DrivenTruck(gm)) truck = t->GetComponent<ty::TruckController>();
@@ -114,4 +200,10 @@ TY_REFLECT(LevelSceneLinks) {
     r.Field("engineSound", &LevelSceneLinks::engineSound);
     r.Field("navigator", &LevelSceneLinks::navigator);
     r.Field("speedText", &LevelSceneLinks::speedText);
+    r.Field("replayBar", &LevelSceneLinks::replayBar);
+    r.Field("replaySpeedText", &LevelSceneLinks::replaySpeedText);
+    r.Field("replayButtons", &LevelSceneLinks::replayButtons);
+    r.Op("ReplayAttempt", &LevelSceneLinks::ReplayAttempt);
+    r.Op("SkipReplay", &LevelSceneLinks::SkipReplay);
+    r.Op("ToggleReplaySpeed", &LevelSceneLinks::ToggleReplaySpeed);
 }

@@ -4,6 +4,13 @@
 // engine (and its sound), R or a held pedal against the gear at a standstill moves the gear
 // selector, Escape or the gamepad's start button pauses and resumes, E works the
 // engine button, and the steering wheel's screen circle follows the layout.
+//
+// Replays: every load of the level scene restarts the game clock, so movers, barrier arms and
+// the forklift start from the same state each time; then the attempt is recorded, or, when a
+// replay waits for this load, played back (Escape or B skips it, the replay bar shows its
+// controls). The best attempt of the level drives along as a ghost while "ty.ghost" is on.
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
@@ -25,12 +32,23 @@ public:
     // Enabled while the pause, fail or complete screen is up.
     ty::Ref<ty::FocusNavigator> navigator;
     ty::Ref<ty::Text> speedText;
+    // The bar shown while a replay plays, and the caption of its speed toggle.
+    ty::Ref<ty::GameObject> replayBar;
+    ty::Ref<ty::Text> replaySpeedText;
+    // The REPLAY buttons of the complete and fail screens (shown when there is an attempt).
+    std::vector<ty::Ref<ty::GameObject>> replayButtons;
+
+    // The REPLAY button: plays the last attempt in a fresh load of the level scene.
+    void ReplayAttempt();
+    void SkipReplay();
+    void ToggleReplaySpeed();
 
     // Below this speed, held this long, the pedal against the gear flips it.
     static constexpr float kStandstillKmh = 0.5f;
     static constexpr float kStandstillSeconds = 0.3f;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
 private:
@@ -39,4 +57,6 @@ private:
     float standstill_ = 0.0f;
 
     void FollowWheelLayout(ty::MobileControls& controls);
+    void AddGhost(GameManager& gm);
+    bool UpdateReplay();
 };

@@ -396,22 +396,28 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
         Bind(b, menu, "ChangeControles", i);
     }
 
-    // First-time hints in the levels: the caption shows the state, a tap switches it.
+    // Two switches on one row, each caption showing the state and a tap switching it: the
+    // first-time hints in the levels, and the ghost truck of a level's best attempt.
     row("HINTS", -204.0f);
-    ty::Button& hints = MakeButton(card, "HintsButton", "", glm::vec2(195.0f, -204.0f), glm::vec2(160.0f, 60.0f),
-                                   color::kGreen, color::kWhite, 28);
-    auto showHints = [ref = ty::Ref<ty::Button>(hints)] {
-        ty::Button* b = ref.TryGet();
-        if (!b) return;
-        const bool on = keys::Read(keys::kHintsOn) != 0;
-        b->transform().GetChild(0)->gameObject().GetComponent<ty::Text>()->text = on ? "ON" : "OFF";
-        b->gameObject().GetComponent<ty::Image>()->color = on ? color::kGreen : color::kSlate;
+    const auto toggle = [&card](const std::string& name, float x, const keys::Key<int>& key) {
+        ty::Button& button = MakeButton(card, name, "", glm::vec2(x, -204.0f), glm::vec2(140.0f, 60.0f),
+                                        color::kGreen, color::kWhite, 28);
+        auto show = [ref = ty::Ref<ty::Button>(button), key] {
+            ty::Button* b = ref.TryGet();
+            if (!b) return;
+            const bool on = keys::Read(key) != 0;
+            b->transform().GetChild(0)->gameObject().GetComponent<ty::Text>()->text = on ? "ON" : "OFF";
+            b->gameObject().GetComponent<ty::Image>()->color = on ? color::kGreen : color::kSlate;
+        };
+        show();
+        button.onClick.AddListener([show, key] {
+            keys::Write(key, keys::Read(key) != 0 ? 0 : 1);
+            show();
+        });
     };
-    showHints();
-    hints.onClick.AddListener([showHints] {
-        keys::Write(keys::kHintsOn, keys::Read(keys::kHintsOn) != 0 ? 0 : 1);
-        showHints();
-    });
+    toggle("HintsButton", -25.0f, keys::kHintsOn);
+    Label(card, "GHOSTLabel", "GHOST", glm::vec2(125.0f, -204.0f), glm::vec2(120.0f, 44.0f), 28, color::kInk, true, kLeft);
+    toggle("GhostButton", 265.0f, keys::kGhostOn);
 
     ty::Button& rate = MakeButton(card, "RateOnStoreButton", "\u2605  RATE US ON THE STORE", glm::vec2(0.0f, -266.0f),
                                   glm::vec2(440.0f, 56.0f), color::kClear, glm::vec4(0.85f, 0.55f, 0.0f, 1.0f), 26);

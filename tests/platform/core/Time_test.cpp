@@ -111,3 +111,40 @@ TEST_F(TimeTest, ClocksAdvanceByTheFrameStep) {
 
 }  // namespace
 }  // namespace ty::test
+
+namespace ty::test {
+namespace {
+
+// A restarted clock reads 0 again and the fixed steps line up with it afresh, while what was
+// already waiting (a delayed call, a routine's wait) keeps the time it had left.
+TEST_F(TimeTest, ARestartedGameClockStartsAtZeroAndPendingWaitsKeepTheirRemainingTime) {
+    struct Waiter : Counter {
+        int invoked = 0, resumed = 0;
+        Routine Wait() { co_await WaitSeconds(1.0f); ++resumed; }
+    };
+    auto& w = scene().CreateObject("w").AddComponent<Waiter>();
+    step();
+    simulate(5.0f);
+    step(1, 0.015f);  // leaves most of a step not yet taken
+    w.Invoke("Count", [&w] { ++w.invoked; }, 1.0f);
+    w.StartRoutine(w.Wait());
+    simulate(0.5f);
+    Time::RestartGameClock();
+    EXPECT_EQ(Time::time(), 0.0f);
+    EXPECT_EQ(Time::fixedTime(), 0.0f);
+    const int steps = w.fixedUpdates;
+    step(1, 0.01f);
+    EXPECT_EQ(w.fixedUpdates, steps) << "time left over from before the restart made a step";
+    step(1, 1.0f / 60.0f - 0.01f);
+    EXPECT_EQ(w.fixedUpdates, steps + 1);
+    EXPECT_NEAR(w.fixedClock, 1.0f / 60.0f, 1e-6f) << "the first step after a restart ends at one step";
+    simulate(0.4f);
+    EXPECT_EQ(w.invoked, 0);
+    EXPECT_EQ(w.resumed, 0);
+    simulate(0.2f);
+    EXPECT_EQ(w.invoked, 1);
+    EXPECT_EQ(w.resumed, 1);
+}
+
+}  // namespace
+}  // namespace ty::test
