@@ -4,12 +4,12 @@
 // the player never enters holds nothing but its start point.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Runtime.h"
 #include "level_play/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -21,11 +21,6 @@
 
 namespace tytest {
 namespace {
-
-std::string Assets() {
-    const char* a = std::getenv("TY_ASSETS");
-    return a ? a : TY_SOURCE_ASSETS;
-}
 
 // One object of a course, as a player and the other components see it.
 struct Node {
@@ -81,7 +76,7 @@ TEST(LazyCourse, EveryShippedCourseBuiltOnActivationIsTheEagerlyBuiltCourse) {
     ty::Log::SetConsole(false);
     std::vector<content::LevelEntry> levels;
     std::string error;
-    ASSERT_TRUE(content::LoadAllLevels(Assets() + "/levels", levels, error)) << error;
+    ASSERT_TRUE(content::LoadAllLevels(app::FindAssetsDir() + "/levels", levels, error)) << error;
     ASSERT_FALSE(levels.empty());
     for (size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE(levels[i].file);
