@@ -64,6 +64,12 @@ Font::Font(const std::string& path) {
         data_.clear();
     }
     info_ = info;
+    if (ok())
+        for (int cp : Cps()) {
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(info, cp, &advance, &lsb);
+            advances_.push_back(advance);
+        }
 }
 
 Font::~Font() { delete static_cast<stbtt_fontinfo*>(info_); }
@@ -192,9 +198,7 @@ float Font::MeasureWidth(const std::string& utf8, float px) {
     for (uint32_t cp : cps) {
         const int c = Drawn(cp);
         if (prev) x += kernScale * static_cast<float>(stbtt_GetCodepointKernAdvance(info, prev, c));
-        int advance = 0, lsb = 0;
-        stbtt_GetCodepointHMetrics(info, c, &advance, &lsb);
-        const float xadvance = bakeScale * static_cast<float>(advance);
+        const float xadvance = bakeScale * static_cast<float>(advances_[static_cast<size_t>(CpIndex().at(c))]);
         x += xadvance * scale;
         prev = c;
     }
