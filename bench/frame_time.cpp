@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/Autopilot.h"
+#include "LevelSettings.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Log.h"
@@ -64,18 +65,10 @@ int main(int argc, char** argv) {
     ty::Log::SetConsole(false);
     ty::FrameStats::Enable();
     std::string error;
-    if (!ty::Settings::LoadFile(app::FindAssetsDir() + "/settings.json", error)) {
+    if (!bench::SettingsForLevel(level, error)) {
         std::fprintf(stderr, "bench_frame_time: %s\n", error.c_str());
         return 1;
     }
-    // The level as a player drives it: no interstitial ad over the road.
-    const std::pair<const char*, std::string> settings[] = {
-        {"start_level", std::to_string(level - 1)}, {"test_level", std::to_string(level - 1)}, {"ads", "manual"}};
-    for (const auto& [name, value] : settings)
-        if (!ty::Settings::Override(name, value, error)) {
-            std::fprintf(stderr, "bench_frame_time: %s\n", error.c_str());
-            return 1;
-        }
     const auto dir = std::filesystem::temp_directory_path() /
                      ("truckyard-bench-frame-time-" + std::to_string(::getpid()));
     int rc = 0;

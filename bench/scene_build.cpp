@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "LevelSettings.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
 #include "level_play/GameManager.h"
@@ -120,17 +121,10 @@ int main(int argc, char** argv) {
     }
     ty::Log::SetConsole(false);
     std::string error;
-    if (!ty::Settings::LoadFile(app::FindAssetsDir() + "/settings.json", error)) {
+    if (!bench::SettingsForLevel(level, error)) {
         std::fprintf(stderr, "bench_scene_build: %s\n", error.c_str());
         return 1;
     }
-    const std::pair<const char*, std::string> settings[] = {
-        {"start_level", std::to_string(level - 1)}, {"test_level", std::to_string(level - 1)}, {"ads", "manual"}};
-    for (const auto& [name, value] : settings)
-        if (!ty::Settings::Override(name, value, error)) {
-            std::fprintf(stderr, "bench_scene_build: %s\n", error.c_str());
-            return 1;
-        }
     const auto dir = std::filesystem::temp_directory_path() /
                      ("truckyard-bench-scene-build-" + std::to_string(::getpid()));
     std::vector<Entry> boots, reloads;
