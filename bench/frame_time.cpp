@@ -2,7 +2,10 @@
 // driving, for N frames after a warm-up. Needs a display; bench/frame_time.sh runs it under Xvfb
 // with software GL on levels 1, 12, 24 and 48, on every core and on two.
 //   bench_frame_time [--level N (1-based)] [--frames N] [--warmup N] [--window WxH]
-// Prints one line: level, then the frame statistics (median, p95, max, first frame, peak RSS).
+// Prints one line: level, then the frame statistics (median, p95, max, first frame, peak RSS),
+// and what is resident at the end, from /proc/self/smaps_rollup: Rss, Pss (shared pages split
+// among the processes that map them: libLLVM's code is shared by every GL program), anonymous
+// (heap, GL buffers, JIT code) and file-backed (the libraries' code and data).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/Autopilot.h"
+#include "LevelSettings.h"
 #include "app/Runtime.h"
 #include "app/ScenarioRunner.h"
 #include "platform/core/Log.h"
@@ -20,6 +24,29 @@
 #include "platform/render/FrameStats.h"
 #include "platform/render/RenderModule.h"
 #include "platform/window/WindowState.h"
+
+namespace {
+
+// "resident R MiB (pss P, anonymous A, file F)" from smaps_rollup; empty where it cannot be read.
+std::string Resident() {
+    std::FILE* f = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!f) return {};
+    double rss = 0, pss = 0, anon = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        double kb = 0;
+        if (std::sscanf(line, "Rss: %lf", &kb) == 1) rss = kb;
+        else if (std::sscanf(line, "Pss: %lf", &kb) == 1) pss = kb;
+        else if (std::sscanf(line, "Anonymous: %lf", &kb) == 1) anon = kb;
+    }
+    std::fclose(f);
+    char out[160];
+    std::snprintf(out, sizeof out, ", resident %.1f MiB (pss %.1f, anonymous %.1f, file %.1f)", rss / 1024,
+                  pss / 1024, anon / 1024, (rss - anon) / 1024);
+    return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int level = 1, frames = 600, warmup = 60, width = 1280, height = 720;
@@ -38,18 +65,10 @@ int main(int argc, char** argv) {
     ty::Log::SetConsole(false);
     ty::FrameStats::Enable();
     std::string error;
-    if (!ty::Settings::LoadFile(app::FindAssetsDir() + "/settings.json", error)) {
+    if (!bench::SettingsForLevel(level, error)) {
         std::fprintf(stderr, "bench_frame_time: %s\n", error.c_str());
         return 1;
     }
-    // The level as a player drives it: no interstitial ad over the road.
-    const std::pair<const char*, std::string> settings[] = {
-        {"start_level", std::to_string(level - 1)}, {"test_level", std::to_string(level - 1)}, {"ads", "manual"}};
-    for (const auto& [name, value] : settings)
-        if (!ty::Settings::Override(name, value, error)) {
-            std::fprintf(stderr, "bench_frame_time: %s\n", error.c_str());
-            return 1;
-        }
     const auto dir = std::filesystem::temp_directory_path() /
                      ("truckyard-bench-frame-time-" + std::to_string(::getpid()));
     int rc = 0;
@@ -78,9 +97,9 @@ int main(int argc, char** argv) {
             const ty::RenderStats* rs = nullptr;
             if (auto* render = runtime.engine().GetModule<ty::RenderModule>()) rs = &render->stats();
             std::printf("level %d: %s, %d draw calls, %d triangles, static shadow drawn %lld times, "
-                        "render scale %.2f at the end\n", level,
+                        "render scale %.2f at the end%s\n", level,
                         ty::FrameStats::Report().c_str(), rs ? rs->drawCalls : 0, rs ? rs->triangles : 0,
-                        rs ? rs->staticShadowRenders : 0LL, rs ? rs->renderScale : 1.0f);
+                        rs ? rs->staticShadowRenders : 0LL, rs ? rs->renderScale : 1.0f, Resident().c_str());
         }
         runtime.Shutdown();
     }

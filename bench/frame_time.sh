@@ -2,7 +2,8 @@
 # Frame time of the real game under Xvfb with software GL (llvmpipe), at 1280x720: levels 1, 12,
 # 24 and 48 (the last and heaviest) with the autopilot driving, REPEAT runs each on every core
 # and on two (taskset -c 0,1).
-# Prints every run, then the median of the runs' medians and p95s and the largest peak RSS.
+# Prints every run, then the median of the runs' medians and p95s, the largest peak RSS and the
+# median of what was resident at the end (Rss, Pss, anonymous; see bench/frame_time.cpp).
 #   bench/frame_time.sh [BUILD_DIR (build/release)] [REPEAT (5)] [FRAMES (600)]
 # LEVELS="1 12 24 48" and CORES="all 2" choose what is measured.
 set -euo pipefail
@@ -25,7 +26,10 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
       med=$(echo "$out" | sed -n "s/.*median \([0-9.]*\) ms.*/\1/p" | median)
       p95=$(echo "$out" | sed -n "s/.*p95 \([0-9.]*\) ms.*/\1/p" | median)
       rss=$(echo "$out" | sed -n "s/.*peak RSS \([0-9.]*\) MiB.*/\1/p" | sort -g | tail -1)
-      printf "cores %-4s level %-3s median %6.2f ms  p95 %6.2f ms  peak RSS %6.1f MiB\n" \
-        "$cores" "$level" "$med" "$p95" "$rss"
+      res=$(echo "$out" | sed -n "s/.*resident \([0-9.]*\) MiB.*/\1/p" | median)
+      pss=$(echo "$out" | sed -n "s/.*(pss \([0-9.]*\),.*/\1/p" | median)
+      anon=$(echo "$out" | sed -n "s/.*anonymous \([0-9.]*\),.*/\1/p" | median)
+      printf "cores %-4s level %-3s median %6.2f ms  p95 %6.2f ms  peak RSS %6.1f MiB  resident %6.1f (pss %5.1f, anon %5.1f) MiB\n" \
+        "$cores" "$level" "$med" "$p95" "$rss" "$res" "$pss" "$anon"
     done
   done'

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -22,7 +24,10 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowModule.h"
 #include "replay/ReplaySession.h"
+#include "platform/render/TextureLibrary.h"
 #include "scenes/BuildList.h"
+#include "scenes/content/LevelFile.h"
+#include "scenes/content/TruckCatalog.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +114,28 @@ void Runtime::Frame(float dt) {
     if (options_.headless) PaceToTransfers(dt);
     // A replay playing runs its recorded frames in place of this one; an attempt is recorded.
     replay::Session::RunFrame(*engine_, dt, options_.headless);
+    WarmUp();
+}
+
+// The boot splash shows for a while whatever the machine does; its frames are cheap, so one
+// step of the level's start-up work runs after each of them: the built-in textures (each made
+// on first use, 1-2 ms apiece) and the level files and truck catalogue (read on first use).
+// Entering a level then finds them made instead of making them all in its first frame. Made
+// once per process (the tables are static), in headless runs too (they make the same textures).
+void Runtime::WarmUp() {
+    static std::vector<std::function<void()>> steps = [] {
+        std::vector<std::function<void()>> s;
+        s.emplace_back([] { content::Levels(); });
+        s.emplace_back([] { content::Trucks(); });
+        for (const std::string& name : ty::TextureLibrary::BuiltInNames())
+            s.emplace_back([name] { ty::TextureLibrary::Get(name); });
+        return s;
+    }();
+    static size_t done = 0;
+    if (done >= steps.size() || !ty::SceneManager::HasActiveScene() ||
+        ty::SceneManager::GetActiveScene().buildIndex() != scenes::kBootSceneIndex)
+        return;
+    steps[done++]();
 }
 
 void Runtime::PaceToTransfers(float dt) {

@@ -52,6 +52,7 @@ private:
     bool InstallModules(std::string& error);
     void StartServices();
     void PaceToTransfers(float dt);
+    void WarmUp();
     RuntimeOptions options_;
     // Headless frames run faster than real time; while a transfer is in flight they are held
     // to the wall clock, so game time never outruns the transfer's own timeouts.

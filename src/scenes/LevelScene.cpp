@@ -31,6 +31,7 @@
 #include "platform/vehicle/TruckController.h"
 #include "progress/CashManager.h"
 #include "scenes/HouseAds.h"
+#include "scenes/LazyContent.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/content/TruckCatalog.h"
@@ -178,25 +179,28 @@ void BuildLevelScene(ty::Scene& scene) {
         truckTransforms.push_back(&truck.transform());
     }
 
-    // Levels.
-    bool testCourses = ty::Settings::GetBool(kTestCoursesSetting);
+    // Levels: every root with its start point; a course is built when the controller first
+    // shows it, so a visit builds one course however many levels ship.
+    const bool testCourses = ty::Settings::GetBool(kTestCoursesSetting);
     std::vector<TestCourse> tests = testCourses ? TestCourses() : std::vector<TestCourse>{};
-    size_t levelCount = testCourses ? tests.size() : content::Levels().size();
+    const size_t levelCount = testCourses ? tests.size() : content::Levels().size();
     for (size_t i = 0; i < levelCount; ++i) {
-        const content::LevelEntry& entry = testCourses ? tests[i].entry : content::Levels()[i];
-        ty::GameObject& course = content::BuildLevelCourse(scene, entry, static_cast<int>(i));
-        if (testCourses)
-            for (size_t k = 0; k < tests[i].cones.size(); ++k) AddCone(course, tests[i].cones[k], static_cast<int>(k));
-        ty::Transform* start = course.transform().Find("StartPoint");
-        if (!start) {
-            ty::GameObject& s = course.CreateChild("StartPoint");
-            s.transform().SetLocalPosition(entry.startPosition);
-            s.transform().SetLocalEulerAngles(entry.startEuler);
-            start = &s.transform();
+        const int index = static_cast<int>(i);
+        ty::GameObject* course = nullptr;
+        if (testCourses) {
+            course = &content::CreateLevelRoot(scene, tests[i].entry, index);
+            course->AddComponent<LazyContent>([test = std::move(tests[i])](ty::GameObject& root) {
+                content::BuildLevelCourseInto(root, test.entry);
+                for (size_t k = 0; k < test.cones.size(); ++k) AddCone(root, test.cones[k], static_cast<int>(k));
+            });
+        } else {
+            const content::LevelEntry& entry = content::Levels()[i];
+            course = &content::CreateLevelRoot(scene, entry, index);
+            course->AddComponent<LazyContent>(
+                [&entry](ty::GameObject& root) { content::BuildLevelCourseInto(root, entry); });
         }
-        course.SetActive(false);
-        gm.AllLevels.push_back(&course);
-        gm.playerStartPostion.push_back(start);
+        gm.AllLevels.push_back(course);
+        gm.playerStartPostion.push_back(course->transform().Find("StartPoint"));
     }
     if (gm.AllLevels.empty() || gm.allTrucks.empty())
         ty::Log::Error("the level scene has " + std::to_string(gm.AllLevels.size()) + " levels and " +

@@ -28,15 +28,31 @@ const std::vector<int>& Cps() {
     return cps;
 }
 
-// Larger sizes are drawn from this bake, scaled, to keep atlases small.
-constexpr int kMaxBake = 128;
+// Codepoint → position in Cps(); the same for every bake.
+const std::map<int, int>& CpIndex() {
+    static const std::map<int, int> index = [] {
+        std::map<int, int> m;
+        for (size_t i = 0; i < Cps().size(); ++i) m[Cps()[i]] = static_cast<int>(i);
+        return m;
+    }();
+    return index;
+}
+
+// The codepoint drawn for `cp`: itself when baked, else '?'.
+int Drawn(uint32_t cp) {
+    auto it = CpIndex().find(static_cast<int>(cp));
+    return it != CpIndex().end() ? it->first : '?';
+}
+
+// Larger sizes are drawn from the 128 px bake, scaled, to keep atlases small.
+int BakeSize(float px) { return std::clamp(static_cast<int>(std::lround(px)), 4, 128); }
+
 }  // namespace
 
 struct Font::Baked {
     int size = 0;
     TexturePtr atlas;
     std::vector<stbtt_packedchar> chars;  // in Cps() order
-    std::map<int, int> index;             // codepoint → position in chars
 };
 
 Font::Font(const std::string& path) {
@@ -48,6 +64,12 @@ Font::Font(const std::string& path) {
         data_.clear();
     }
     info_ = info;
+    if (ok())
+        for (int cp : Cps()) {
+            int advance = 0, lsb = 0;
+            stbtt_GetCodepointHMetrics(info, cp, &advance, &lsb);
+            advances_.push_back(advance);
+        }
 }
 
 Font::~Font() { delete static_cast<stbtt_fontinfo*>(info_); }
@@ -95,7 +117,7 @@ Font::Metrics Font::GetMetrics(float px) const {
 }
 
 Font::Baked& Font::BakedFor(float px) {
-    const int size = std::clamp(static_cast<int>(std::lround(px)), 4, kMaxBake);
+    const int size = BakeSize(px);
     if (auto it = baked_.find(size); it != baked_.end()) return *it->second;
     auto b = std::make_unique<Baked>();
     b->size = size;
@@ -114,20 +136,16 @@ Font::Baked& Font::BakedFor(float px) {
         const int packed = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1);
         stbtt_PackEnd(&pc);
         if (!packed && dim < 4096) continue;
-        // White glyphs with coverage in alpha, flipped so row 0 is the bottom as GL samples it.
-        b->atlas = std::make_shared<Texture>(dim, dim, "font" + std::to_string(size));
-        auto& px4 = b->atlas->pixels();
+        // Coverage as alpha (drawn white), flipped so row 0 is the bottom as GL samples it.
+        b->atlas = std::make_shared<Texture>(dim, dim, "font" + std::to_string(size), Texture::Format::Alpha8);
+        auto& alpha = b->atlas->pixels();
         for (int y = 0; y < dim; ++y)
-            for (int x = 0; x < dim; ++x) {
-                uint8_t* p = &px4[(static_cast<size_t>(dim - 1 - y) * dim + x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = gray[static_cast<size_t>(y) * dim + x];
-            }
+            std::copy_n(gray.data() + static_cast<size_t>(y) * dim, dim,
+                        alpha.data() + static_cast<size_t>(dim - 1 - y) * dim);
         b->atlas->wrap = Texture::Wrap::Clamp;
         b->atlas->mipmaps = false;
         break;
     }
-    for (size_t i = 0; i < Cps().size(); ++i) b->index[Cps()[i]] = static_cast<int>(i);
     auto& ref = *b;
     baked_[size] = std::move(b);
     return ref;
@@ -147,11 +165,9 @@ float Font::LayoutLine(const std::string& utf8, float px, std::vector<Glyph>& ou
     float x = 0.0f;
     int prev = 0;
     for (uint32_t cp : cps) {
-        auto it = b.index.find(static_cast<int>(cp));
-        if (it == b.index.end()) it = b.index.find('?');
-        const int c = Cps()[static_cast<size_t>(it->second)];
+        const int c = Drawn(cp);
         if (prev) x += kernScale * static_cast<float>(stbtt_GetCodepointKernAdvance(info, prev, c));
-        const stbtt_packedchar& pc = b.chars[static_cast<size_t>(it->second)];
+        const stbtt_packedchar& pc = b.chars[static_cast<size_t>(CpIndex().at(c))];
         if (c != ' ') {
             Glyph g;
             g.min = glm::vec2(x + pc.xoff * scale, -pc.yoff2 * scale);
@@ -166,9 +182,27 @@ float Font::LayoutLine(const std::string& utf8, float px, std::vector<Glyph>& ou
     return x;
 }
 
+// The advance LayoutLine gives, from the font's metrics: measuring (best-fit text tries every
+// size down from the largest) bakes no atlas. The arithmetic is the bake's own (its advance at
+// the bake size, scaled), so both give the same width to the last bit.
 float Font::MeasureWidth(const std::string& utf8, float px) {
-    std::vector<Glyph> scratch;
-    return LayoutLine(utf8, px, scratch);
+    const auto cps = DecodeUtf8(utf8);
+    if (!ok()) return 0.55f * px * static_cast<float>(cps.size());
+    auto* info = static_cast<stbtt_fontinfo*>(info_);
+    const int size = BakeSize(px);
+    const float bakeScale = stbtt_ScaleForPixelHeight(info, static_cast<float>(size));
+    const float scale = px / static_cast<float>(size);
+    const float kernScale = stbtt_ScaleForPixelHeight(info, px);
+    float x = 0.0f;
+    int prev = 0;
+    for (uint32_t cp : cps) {
+        const int c = Drawn(cp);
+        if (prev) x += kernScale * static_cast<float>(stbtt_GetCodepointKernAdvance(info, prev, c));
+        const float xadvance = bakeScale * static_cast<float>(advances_[static_cast<size_t>(CpIndex().at(c))]);
+        x += xadvance * scale;
+        prev = c;
+    }
+    return x;
 }
 
 }  // namespace ty

@@ -50,6 +50,7 @@ private:
     Baked& BakedFor(float pixelSize);
     std::vector<unsigned char> data_;
     void* info_ = nullptr;  // stbtt_fontinfo
+    std::vector<int> advances_;  // unscaled advance of each baked codepoint, for measuring
     std::map<int, std::unique_ptr<Baked>> baked_;
 };
 

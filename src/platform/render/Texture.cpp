@@ -7,9 +7,13 @@
 
 namespace ty {
 
-Texture::Texture(int width, int height, std::string name)
-    : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
+namespace {
+size_t BytesPerPixel(Texture::Format f) { return f == Texture::Format::Alpha8 ? 1 : 4; }
+}  // namespace
+
+Texture::Texture(int width, int height, std::string name, Format format)
+    : name_(std::move(name)), width_(std::max(1, width)), height_(std::max(1, height)), format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * BytesPerPixel(format), 255) {}
 
 Texture::~Texture() { GpuTrash::Add(GpuTrash::Kind::Texture, gpuId, gpuContext); }
 
@@ -27,7 +31,12 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
 void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const size_t at = static_cast<size_t>(y) * width_ + x;
+    if (format_ == Format::Alpha8) {
+        pixels_[at] = rgba.a;
+        return;
+    }
+    uint8_t* p = &pixels_[at * 4];
     p[0] = rgba.r;
     p[1] = rgba.g;
     p[2] = rgba.b;
@@ -37,7 +46,9 @@ void Texture::SetPixel(int x, int y, glm::u8vec4 rgba) {
 glm::u8vec4 Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const size_t at = static_cast<size_t>(y) * width_ + x;
+    if (format_ == Format::Alpha8) return {255, 255, 255, pixels_[at]};
+    const uint8_t* p = &pixels_[at * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// An RGBA8 image in memory that the renderer uploads on first use and again after Apply().
+// An RGBA8 image in memory that the renderer uploads on first use and again after Apply(), or an
+// alpha-only one (Alpha8: one byte a pixel, drawn as white with that alpha; font atlases take a
+// quarter of the memory that way, on the CPU and in the GL).
 // Headless runs keep the pixels (cheap, lets tests read them) and never upload.
 // Row 0 is the bottom row, as GL samples it.
 #include <cstdint>
@@ -15,8 +17,9 @@ class Texture {
 public:
     enum class Wrap { Repeat, Clamp };
     enum class Filter { Nearest, Linear };
+    enum class Format { Rgba8, Alpha8 };
 
-    Texture(int width, int height, std::string name = {});
+    Texture(int width, int height, std::string name = {}, Format format = Format::Rgba8);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -29,8 +32,9 @@ public:
     void SetName(std::string n) { name_ = std::move(n); }
     int width() const { return width_; }
     int height() const { return height_; }
+    Format format() const { return format_; }
 
-    // Coordinates are clamped to the image.
+    // Coordinates are clamped to the image. Alpha8 keeps the alpha and reads back as white.
     void SetPixel(int x, int y, glm::u8vec4 rgba);
     glm::u8vec4 GetPixel(int x, int y) const;
     std::vector<uint8_t>& pixels() { return pixels_; }
@@ -52,6 +56,7 @@ private:
     std::string name_;
     int width_;
     int height_;
+    Format format_;
     std::vector<uint8_t> pixels_;
     unsigned version_ = 0;
 };

@@ -455,9 +455,18 @@ struct Builder {
 
 }  // namespace
 
-ty::GameObject& BuildLevelCourse(ty::Scene& scene, const LevelEntry& level, int index) {
-    const json doc = json::parse(level.courseJson);
+ty::GameObject& CreateLevelRoot(ty::Scene& scene, const LevelEntry& level, int index) {
     ty::GameObject& root = scene.CreateObject("Level " + std::to_string(index + 1));
+    root.SetActive(false);
+    ty::GameObject& start = root.CreateChild("StartPoint");
+    start.transform().SetLocalPosition(level.startPosition);
+    start.transform().SetLocalEulerAngles(level.startEuler);
+    return root;
+}
+
+void BuildLevelCourseInto(ty::GameObject& root, const LevelEntry& level) {
+    const json doc = json::parse(level.courseJson);
+    const bool active = root.activeSelf();
     // Built inactive so that no component wakes before its fields are set.
     root.SetActive(false);
     Builder b{root, {}, {}};
@@ -465,11 +474,14 @@ ty::GameObject& BuildLevelCourse(ty::Scene& scene, const LevelEntry& level, int 
     if (doc.contains("objects"))
         for (const json& obj : doc["objects"]) b.Object(root, obj);
     b.Finish(doc["finish"]);
-    ty::GameObject& start = root.CreateChild("StartPoint");
-    start.transform().SetLocalPosition(level.startPosition);
-    start.transform().SetLocalEulerAngles(level.startEuler);
     for (auto& [go, target] : b.activators)
         go->AddComponent<EnvironmentActivator1>().environment = b.named.at(target);
+    root.SetActive(active);
+}
+
+ty::GameObject& BuildLevelCourse(ty::Scene& scene, const LevelEntry& level, int index) {
+    ty::GameObject& root = CreateLevelRoot(scene, level, index);
+    BuildLevelCourseInto(root, level);
     root.SetActive(true);
     return root;
 }

@@ -46,5 +46,10 @@ const std::vector<LevelEntry>& Levels();
 // Builds the course of one level under one root object (named "Level <n>"), with its fail
 // zones, obstacles, decorations and finish pad (trigger tagged "FinishPoint").
 ty::GameObject& BuildLevelCourse(ty::Scene& scene, const LevelEntry& level, int index);
+// The same in two steps, for a course built when first shown: the root "Level <n>" (inactive)
+// holding only its "StartPoint", then the rest of the course into that root (which keeps its
+// active flag).
+ty::GameObject& CreateLevelRoot(ty::Scene& scene, const LevelEntry& level, int index);
+void BuildLevelCourseInto(ty::GameObject& root, const LevelEntry& level);
 
 }  // namespace content

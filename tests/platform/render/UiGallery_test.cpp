@@ -130,6 +130,29 @@ TEST_P(UiGallery, WidgetsDrawAndAPressedButtonDarkens) {
     EXPECT_EQ(Pixel(glm::vec2(playCentre.x - 120, playCentre.y)), normal);
 }
 
+// Glyphs take their colour from the text and their shape from the atlas's coverage: an "O"
+// shows the text's colour on its ring and the backdrop through its hole.
+TEST_P(UiGallery, TextShowsItsColourAndTheBackdropThroughItsGlyphs) {
+    ty::GameObject& canvasGo = scene().CreateObject("Canvas");
+    canvasGo.AddComponent<ty::Canvas>();
+    auto& bg = UiElement(canvasGo, "Backdrop", {0, 0}, {1, 1}, {0, 0}, {0, 0}).AddComponent<ty::Image>();
+    bg.color = {0.1f, 0.2f, 0.9f, 1};
+    ty::GameObject& box = UiElement(canvasGo, "Letter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 240});
+    Label(box, "O", 160, {1, 0.1f, 0.1f, 1});
+    Step(2);
+    const ty::UiRect r = ty::RectTransform::ScreenRectOf(box);
+    auto red = [](glm::ivec3 c) { return c.r > 220 && c.g < 60 && c.b < 60; };
+    auto blue = [](glm::ivec3 c) { return c.r < 40 && c.g < 70 && c.b > 200; };
+    const int cx = static_cast<int>(r.center().x), cy = static_cast<int>(r.center().y);
+    EXPECT_TRUE(blue(Pixel(cx, cy))) << "the hole " << Describe(Pixel(cx, cy));
+    bool left = false, right = false;
+    for (int dx = 1; dx < 120; ++dx) {
+        left = left || red(Pixel(cx - dx, cy));
+        right = right || red(Pixel(cx + dx, cy));
+    }
+    EXPECT_TRUE(left && right) << "the ring on both sides of the hole";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, UiGallery, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GLES3" : "GL33"; });
 
