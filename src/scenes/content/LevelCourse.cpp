@@ -416,9 +416,13 @@ struct Builder {
     }
 
     // The setting's ground beyond the asphalt (the grass of the yard, the port's quay, ...) and
-    // its scenery.
+    // its scenery, made when the level is first shown.
     void Surroundings() {
-        BuildSettingScenery(root.CreateChild("Surroundings"), setting, ground_, clear, kVergeWidth);
+        auto& s = root.CreateChild("Surroundings").AddComponent<SettingSurroundings>();
+        s.setting = setting;
+        s.ground = ground_;
+        s.clear = clear;
+        s.solidEdge = kVergeWidth;
     }
 };
 

@@ -3,6 +3,7 @@
 // Sections: the kit, colours, one design per kind, the cache.
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -141,7 +142,7 @@ PropShape Car() {
         trim.Box({x, 0.78f, 2.16f}, {0.35f, 0.12f, 0.04f}, kHeadlight);
         trim.Box({x, 0.8f, -2.16f}, {0.3f, 0.1f, 0.04f}, kTaillight);
     }
-    for (float z : {-2.17f, 2.17f}) trim.Box({0, 0.42f, z}, {1.82f, 0.16f, 0.1f}, kDark);
+    for (float z : {-2.12f, 2.12f}) trim.Box({0, 0.42f, z}, {1.8f, 0.16f, 0.1f}, kDark);
     p.trim = trim.Done();
     return p;
 }
@@ -174,7 +175,7 @@ PropShape Dock() {
         .Box({0, 1.215f, -1.2f}, {8.0f, 0.04f, 0.3f}, kYellow)
         .Box({0, 1.12f, -1.36f}, {8.0f, 0.16f, 0.03f}, kYellow)
         .Box({0, 2.3f, 1.35f}, {8.0f, 4.6f, 0.3f}, {0.52f, 0.56f, 0.6f, 1})
-        .Box({0, 4.55f, 1.2f}, {8.2f, 0.12f, 0.12f}, kDark)
+        .Box({0, 4.55f, 1.2f}, {8.0f, 0.12f, 0.12f}, kDark)
         .Box({0, 2.75f, 1.19f}, {3.7f, 3.2f, 0.03f}, kDark)
         .Box({0, 2.7f, 1.17f}, {3.4f, 3.0f, 0.04f}, {0.8f, 0.8f, 0.77f, 1});
     for (int i = 0; i < 7; ++i) trim.Box({0, 1.5f + 0.4f * i, 1.145f}, {3.4f, 0.03f, 0.01f}, {0.55f, 0.55f, 0.53f, 1});
@@ -194,9 +195,9 @@ PropShape Crane() {
     }
     for (float z : {-3.3f, 3.3f}) body.Box({0, 15.2f, z}, {11.5f, 0.9f, 0.9f});
     for (float z : {-2.4f, 2.4f}) {
-        body.Box({-2.5f, 18.8f, z}, {0.6f, 7.2f, 0.6f});
-        body.Beam({-2.5f, 22.0f, z * 0.3f}, {6.0f, 18.0f, z * 0.3f}, 0.22f, vec4(1.0f));
-        body.Beam({-2.5f, 22.0f, z * 0.3f}, {-6.0f, 18.0f, z * 0.3f}, 0.22f, vec4(1.0f));
+        body.Box({-2.5f, 18.6f, z}, {0.6f, 6.8f, 0.6f});
+        body.Beam({-2.5f, 21.8f, z * 0.3f}, {5.85f, 18.0f, z * 0.3f}, 0.22f, vec4(1.0f));
+        body.Beam({-2.5f, 21.8f, z * 0.3f}, {-5.85f, 18.0f, z * 0.3f}, 0.22f, vec4(1.0f));
     }
     body.Box({-2.5f, 21.8f, 0}, {0.6f, 0.4f, 5.4f}).Box({0, 17.6f, 0}, {12.0f, 0.9f, 1.8f});
     p.body = body.Done();
@@ -230,6 +231,39 @@ PropShape Kerb() {
     return p;
 }
 
+// --- the scenery's cheaper designs ---------------------------------------------------------
+
+PropShape SceneryCar() {
+    PropShape p;
+    p.body = MeshKit("scenery car").Box({0, 0.62f, 0}, {1.8f, 0.6f, 4.3f}).Box({0, 1.415f, -0.25f}, {1.56f, 0.07f, 2.0f}).Done();
+    MeshKit trim("scenery car trim");
+    trim.Box({0, 1.15f, -0.25f}, {1.5f, 0.46f, 1.9f}, kGlass);
+    for (float z : {-1.35f, 1.35f}) trim.Box({0, 0.32f, z}, {1.7f, 0.62f, 0.62f}, kDark);
+    p.trim = trim.Done();
+    return p;
+}
+
+PropShape SceneryParkedTruck() {
+    PropShape p;
+    p.body = MeshKit("scenery parked truck cab").Box({0, 1.95f, 3.85f}, {2.4f, 2.3f, 2.2f}).Done();
+    MeshKit trim("scenery parked truck trim");
+    trim.Box({0, 2.5f, 4.96f}, {2.1f, 0.8f, 0.04f}, kGlass)
+        .Box({0, 2.2f, -1.3f}, {2.5f, 2.6f, 7.3f}, {0.9f, 0.9f, 0.88f, 1})
+        .Box({0, 0.5f, 3.9f}, {2.3f, 1.0f, 1.0f}, kDark)
+        .Box({0, 0.5f, -3.45f}, {2.3f, 1.0f, 2.1f}, kDark);
+    p.trim = trim.Done();
+    return p;
+}
+
+PropShape SceneryBollard() {
+    PropShape p;
+    p.trim = MeshKit("scenery bollard")
+                 .Cylinder({0, 0, 0}, 0.15f, 0.85f, kYellow, 6)
+                 .Cylinder({0, 0.85f, 0}, 0.15f, 0.15f, kDark, 6)
+                 .Done();
+    return p;
+}
+
 PropShape Design(const std::string& kind) {
     if (kind == "container") return Container();
     if (kind == "car") return Car();
@@ -250,6 +284,17 @@ ty::MeshPtr Stretched(const ty::MeshPtr& m, vec3 scale, const std::string& name)
 }
 
 }  // namespace
+
+const PropShape& SceneryPropMeshes(const std::string& kind) {
+    static std::map<std::string, PropShape> cache;
+    if (auto it = cache.find(kind); it != cache.end()) return it->second;
+    PropShape shape = kind == "car"            ? SceneryCar()
+                      : kind == "parked_truck" ? SceneryParkedTruck()
+                      : kind == "bollard"      ? SceneryBollard()
+                      : kind == "container"    ? PropShape{Container().body, nullptr}
+                                               : Design(kind);
+    return cache[kind] = shape;
+}
 
 glm::vec3 PropDefaultSize(const std::string& kind) {
     if (kind == "container") return {2.44f, 2.6f, 6.06f};

@@ -44,6 +44,9 @@ struct PropShape {
 glm::vec3 PropDefaultSize(const std::string& kind);
 // Cached per kind and size; a size other than the default stretches the default design.
 const PropShape& PropMeshes(const std::string& kind, glm::vec3 size);
+// A cheaper design of the same silhouette for the scenery around the course (a few boxes, no
+// round wheels or door bars), at the default size.
+const PropShape& SceneryPropMeshes(const std::string& kind);
 // The kind's default colour: containers, cars, truck cabs and cranes pick one of a few from
 // their position (the same place always gives the same colour); the rest are white (their
 // colours are in the mesh).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,20 @@ constexpr float kGroundReach = 400.0f;
 // One mesh per material for the whole setting, plus the colliders of the solid pieces.
 class Scenery {
 public:
-    Scenery(ty::GameObject& parent) : parent_(parent) {}
+    Scenery(ty::GameObject& parent, const GroundRect& clear) : parent_(parent), clear_(clear) {}
 
-    MeshKit& Of(const std::string& key, const ty::Material& m, bool castShadows = true) {
+    // The mesh of one material; pieces placed `at` a point go into the mesh of the course's side
+    // they stand on, so that the sides behind the camera are culled. Only `ground` meshes show
+    // shadows: on walls and trees a shadow tap per pixel would cost more than it shows.
+    MeshKit& Of(std::string key, const ty::Material& m, bool castShadows = true, std::optional<vec2> at = {},
+                bool ground = false) {
+        if (at) key += " " + std::to_string(Side(*at));
         auto it = parts_.find(key);
-        if (it == parts_.end()) it = parts_.emplace(key, Part{m, MeshKit("scenery " + key), castShadows}).first;
+        if (it == parts_.end())
+            it = parts_.emplace(key, Part{m, MeshKit("scenery " + key), castShadows, ground}).first;
         return it->second.kit;
     }
-    MeshKit& Plain() { return Of("plain", TrimMaterial()); }
+    MeshKit& Plain(vec2 at) { return Of("plain", TrimMaterial(), true, at); }
 
     // A box collider of `size` standing on `pos`, turned by `yaw` degrees.
     void Solid(vec3 pos, vec3 size, float yaw) {
@@ -78,6 +85,7 @@ public:
             ty::GameObject& go = parent_.CreateChild("Scenery " + key);
             auto& r = go.AddComponent<ty::MeshRenderer>(mesh, part.material);
             r.castShadows = part.castShadows;
+            r.receiveShadows = part.ground;
         }
     }
 
@@ -86,8 +94,15 @@ private:
         ty::Material material;
         MeshKit kit;
         bool castShadows;
+        bool ground;
     };
+    int Side(vec2 p) const {
+        const vec2 mid = (clear_.min + clear_.max) * 0.5f, half = glm::max((clear_.max - clear_.min) * 0.5f, vec2(1.0f));
+        const vec2 d = (p - mid) / half;
+        return std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? 0 : 1) : (d.y > 0 ? 2 : 3);
+    }
     ty::GameObject& parent_;
+    GroundRect clear_;
     std::map<std::string, Part> parts_;
 };
 
@@ -97,13 +112,14 @@ glm::mat4 Pose(vec3 pos, float yaw) {
 
 // A prop's meshes merged at a pose: the body into its material's mesh with `colour` as tint.
 void AddProp(Scenery& s, const std::string& kind, vec3 pos, float yaw, vec4 colour) {
-    const PropShape& shape = PropMeshes(kind, PropDefaultSize(kind));
+    const PropShape& shape = SceneryPropMeshes(kind);
     const glm::mat4 pose = Pose(pos, yaw);
     if (shape.body) {
-        MeshKit& kit = kind == "container" ? s.Of("container", PropBodyMaterial(kind, vec4(1.0f))) : s.Plain();
+        const vec2 at{pos.x, pos.z};
+        MeshKit& kit = kind == "container" ? s.Of("container", PropBodyMaterial(kind, vec4(1.0f)), true, at) : s.Plain(at);
         kit.Add(*shape.body, pose, colour);
     }
-    if (shape.trim) s.Plain().Add(*shape.trim, pose);
+    if (shape.trim) s.Plain({pos.x, pos.z}).Add(*shape.trim, pose);
 }
 
 // --- placing -------------------------------------------------------------------------------
@@ -165,14 +181,14 @@ struct Context {
 // The ground beyond the asphalt: one big plane just below it, the texture tiled in metres.
 void GroundPlane(Context& c, const std::string& key, ty::Material m, GroundRect area, float tile, float y = -0.02f) {
     const vec2 size = area.max - area.min, mid = (area.min + area.max) * 0.5f;
-    c.s.Of(key, m, false).Add(*ty::Meshes::Plane(size.x, size.y, size / tile),
+    c.s.Of(key, m, false, {}, true).Add(*ty::Meshes::Plane(size.x, size.y, size / tile),
                               glm::translate(glm::mat4(1.0f), {mid.x, y, mid.y}));
 }
 
 void Tree(Context& c, vec2 p, float height) {
     const vec4 bark{0.38f, 0.25f, 0.14f, 1}, leaves{0.16f + c.dice.Range(0, 0.05f), 0.44f + c.dice.Range(0, 0.1f), 0.18f, 1};
     const float w = height * 0.45f, trunk = height * 0.3f;
-    c.s.Plain()
+    c.s.Plain(p)
         .Cylinder({p.x, 0, p.y}, w * 0.07f, trunk, bark, 6)
         .Cone({p.x, trunk * 0.8f, p.y}, w * 0.5f, height * 0.7f, leaves, 8)
         .Cone({p.x, trunk * 0.8f + height * 0.3f, p.y}, w * 0.36f, height * 0.45f, leaves, 8);
@@ -184,8 +200,8 @@ void Building(Context& c, vec2 p, vec3 size, float yaw, vec4 colour, bool solid)
     const glm::mat4 pose = Pose({p.x, 0, p.y}, yaw);
     ty::Material facade(vec4(1.0f), ty::TextureLibrary::Get("facade"));
     facade.mainTextureScale = vec2(1.0f / 3.0f);
-    c.s.Of("facade", facade).Add(*ty::Meshes::Box(size), glm::translate(pose, {0, size.y * 0.5f, 0}), colour);
-    c.s.Plain().Add(*ty::Meshes::Box({size.x + 0.3f, 0.5f, size.z + 0.3f}),
+    c.s.Of("facade", facade, true, p).Add(*ty::Meshes::Box(size), glm::translate(pose, {0, size.y * 0.5f, 0}), colour);
+    c.s.Plain(p).Add(*ty::Meshes::Box({size.x + 0.3f, 0.5f, size.z + 0.3f}),
                     glm::translate(pose, {0, size.y + 0.2f, 0}), {0.3f, 0.3f, 0.32f, 1});
     if (solid) c.s.Solid({p.x, 0, p.y}, size, yaw);
 }
@@ -194,13 +210,13 @@ void Building(Context& c, vec2 p, vec3 size, float yaw, vec4 colour, bool solid)
 void LampPost(Context& c, vec2 p, float yaw, bool night, float height = 6.0f) {
     const glm::mat4 pose = Pose({p.x, 0, p.y}, yaw);
     const vec4 grey{0.45f, 0.46f, 0.48f, 1};
-    c.s.Plain()
+    c.s.Plain(p)
         .Add(*ty::Meshes::Cylinder(0.09f, height, 8), glm::translate(pose, {0, height * 0.5f, 0}), grey)
         .Add(*ty::Meshes::Box({0.1f, 0.1f, 1.3f}), glm::translate(pose, {0, height, 0.6f}), grey);
-    c.s.Of("glow", LampHeadMaterial(night), false)
+    c.s.Of("glow", LampHeadMaterial(night), false, p)
         .Add(*ty::Meshes::Box({0.3f, 0.12f, 0.55f}), glm::translate(pose, {0, height - 0.1f, 1.1f}));
     if (night)
-        c.s.Of("pool", LightPoolMaterial(), false)
+        c.s.Of("pool", LightPoolMaterial(), false, p)
             .Add(*ty::Meshes::Plane(kLightPoolSize, kLightPoolSize), glm::translate(pose, {0, 0.03f, 1.1f}));
 }
 
@@ -215,7 +231,7 @@ void ParkedCar(Context& c, vec2 p, float yaw) {
 void DistantTrees(Context& c, float d) {
     Around(c.clear, d, 9.0f, [&](vec2 p, float) {
         const float h = c.dice.Range(9.0f, 15.0f);
-        c.s.Plain().Cone({p.x + c.dice.Range(-3, 3), 0, p.y + c.dice.Range(-3, 3)}, h * 0.3f, h,
+        c.s.Plain(p).Cone({p.x + c.dice.Range(-3, 3), 0, p.y + c.dice.Range(-3, 3)}, h * 0.3f, h,
                          {0.14f, 0.32f, 0.18f, 1}, 6);
     });
 }
@@ -252,7 +268,7 @@ void Port(Context& c) {
     GroundPlane(c, "sea", water, sea, 12.0f, -1.4f);
     const float zMin = quay.min.y, zMax = quay.max.y;
     // The quay wall down to the water, a yellow edge line and bollards along it.
-    c.s.Plain()
+    c.s.Of("plain", TrimMaterial())
         .Box({edge + 0.15f, -0.75f, (zMin + zMax) * 0.5f}, {0.3f, 1.5f, zMax - zMin}, {0.45f, 0.45f, 0.44f, 1})
         .Box({edge - 0.2f, 0.005f, (zMin + zMax) * 0.5f}, {0.2f, 0.02f, zMax - zMin}, {0.98f, 0.76f, 0.08f, 1});
     for (float z = c.clear.min.y - 60.0f; z < c.clear.max.y + 60.0f; z += 14.0f)
@@ -311,7 +327,7 @@ void City(Context& c) {
         const vec2 size = a.max - a.min, mid = (a.min + a.max) * 0.5f;
         kit.Box({mid.x, y + h * 0.5f, mid.y}, {size.x, h, size.y}, colour);
     };
-    MeshKit& roads = c.s.Of("road", road, false);
+    MeshKit& roads = c.s.Of("road", road, false, {}, true);
     strip(roads, {{out.min.x, out.min.y}, {in.min.x, out.max.y}}, -0.05f, 0.05f);
     strip(roads, {{in.max.x, out.min.y}, {out.max.x, out.max.y}}, -0.05f, 0.05f);
     strip(roads, {{in.min.x, out.min.y}, {in.max.x, in.min.y}}, -0.05f, 0.05f);
@@ -326,7 +342,7 @@ void City(Context& c) {
     }
     const float mid = inner + width * 0.5f;
     Around(c.clear, mid, 6.0f, [&](vec2 p, float yaw) {
-        c.s.Plain().Box({p.x, 0.002f, p.y}, {0.15f, 0.01f, 3.0f}, {0.95f, 0.92f, 0.7f, 1}, {0, yaw + 90.0f, 0});
+        c.s.Plain(p).Box({p.x, 0.002f, p.y}, {0.15f, 0.01f, 3.0f}, {0.95f, 0.92f, 0.7f, 1}, {0, yaw + 90.0f, 0});
     }, 3.0f);
     // Cars parked along the outer kerb, and street lamps on the inner pavement.
     Around(c.clear, inner + width - 1.2f, 6.2f, [&](vec2 p, float yaw) {
@@ -368,17 +384,17 @@ void Night(Context& c) {
         const vec3 size{24.0f, c.dice.Range(8.0f, 11.0f), 12.0f};
         if (!c.Take(p, {size.x, size.z}, yaw)) return;
         const glm::mat4 pose = Pose({p.x, 0, p.y}, yaw);
-        c.s.Of("container", PropBodyMaterial("container", vec4(1.0f)))
+        c.s.Of("container", PropBodyMaterial("container", vec4(1.0f)), true, p)
             .Add(*ty::Meshes::Box(size), glm::translate(pose, {0, size.y * 0.5f, 0}), {0.42f, 0.46f, 0.52f, 1});
         for (int i = 0; i < 5; ++i)
             if (c.dice.Next() < 0.7f)
-                c.s.Of("window", lit, false)
+                c.s.Of("window", lit, false, p)
                     .Add(*ty::Meshes::Box({2.2f, 1.0f, 0.1f}),
                          glm::translate(pose, {-9.6f + 4.8f * static_cast<float>(i), size.y - 2.5f, size.z * 0.5f + 0.05f}));
         c.s.Solid({p.x, 0, p.y}, size, yaw);
     }, 12.0f);
     Around(c.clear, 100.0f, 36.0f, [&](vec2 p, float yaw) {
-        c.s.Plain().Add(*ty::Meshes::Box({30.0f, 14.0f, 20.0f}), glm::translate(Pose({p.x, 0, p.y}, yaw), {0, 7, 0}),
+        c.s.Plain(p).Add(*ty::Meshes::Box({30.0f, 14.0f, 20.0f}), glm::translate(Pose({p.x, 0, p.y}, yaw), {0, 7, 0}),
                         {0.1f, 0.11f, 0.14f, 1});
     });
 }
@@ -387,7 +403,7 @@ void Night(Context& c) {
 
 void BuildSettingScenery(ty::GameObject& parent, LevelSetting setting, const GroundRect& ground,
                          const GroundRect& clear, float solidEdge) {
-    Scenery s(parent);
+    Scenery s(parent, clear);
     const auto seed = static_cast<uint32_t>(std::lround(ground.min.x * 7.0f + ground.max.y * 13.0f + clear.max.x * 3.0f)) +
                       static_cast<uint32_t>(setting) * 977u;
     Context c{s, Dice{seed | 1u}, ground, clear, solidEdge, clear.Grown(kSceneryClearance), {}};
@@ -398,6 +414,12 @@ void BuildSettingScenery(ty::GameObject& parent, LevelSetting setting, const Gro
         case LevelSetting::Night: Night(c); break;
     }
     s.Finish();
+}
+
+void SettingSurroundings::Build() {
+    if (built_) return;
+    built_ = true;
+    BuildSettingScenery(gameObject(), setting, ground, clear, solidEdge);
 }
 
 }  // namespace content
