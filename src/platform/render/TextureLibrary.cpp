@@ -193,7 +193,7 @@ glm::vec4 Facade(int x, int y) {
 glm::vec4 LightPool(int x, int y) {
     const float r = glm::length(glm::vec2(x + 0.5f - 32.0f, y + 0.5f - 32.0f)) / 32.0f;
     const float k = std::clamp(1.0f - r, 0.0f, 1.0f);
-    return glm::vec4(1.0f, 0.88f, 0.62f, k * k * 0.75f);
+    return glm::vec4(1.0f, 0.88f, 0.62f, k * k * 0.85f);
 }
 
 TexturePtr Build(const std::string& n) {

@@ -31,10 +31,10 @@ const SettingLookValues kCity{
     .shadowStrength = 0.6f};
 // After dark: a dim blue moon, enough ambient to read the course, lamps do the rest.
 const SettingLookValues kNight{
-    .ambient = {0.2f, 0.23f, 0.33f},
+    .ambient = {0.16f, 0.18f, 0.28f},
     .skyTop = {0.01f, 0.02f, 0.06f}, .skyHorizon = {0.08f, 0.1f, 0.18f}, .skyGround = {0.03f, 0.03f, 0.05f},
     .fogColor = {0.06f, 0.07f, 0.12f}, .fogStart = 40.0f, .fogEnd = 190.0f,
-    .sunEuler = {58.0f, 25.0f, 0.0f}, .sunColor = {0.5f, 0.58f, 0.82f}, .sunIntensity = 0.55f,
+    .sunEuler = {58.0f, 25.0f, 0.0f}, .sunColor = {0.5f, 0.58f, 0.82f}, .sunIntensity = 0.5f,
     .shadowStrength = 0.35f};
 
 }  // namespace
