@@ -49,8 +49,8 @@ MeshKit& MeshKit::Cylinder(vec3 base, float radius, float height, vec4 colour, i
                glm::translate(glm::mat4(1.0f), base + vec3(0, height * 0.5f, 0)), colour);
 }
 
-MeshKit& MeshKit::Cone(vec3 base, float radius, float height, vec4 colour, int segments) {
-    return Add(*ty::Meshes::Cone(radius, height, segments), glm::translate(glm::mat4(1.0f), base), colour);
+MeshKit& MeshKit::Spire(vec3 base, float radius, float height, vec4 colour, int segments) {
+    return Add(*ty::Meshes::Spire(radius, height, segments), glm::translate(glm::mat4(1.0f), base), colour);
 }
 
 MeshKit& MeshKit::Wheel(vec3 centre, float radius, float width) {

@@ -23,7 +23,8 @@ public:
     MeshKit& Beam(glm::vec3 a, glm::vec3 b, float thickness, glm::vec4 colour);
     // Upright cylinder standing on `base`.
     MeshKit& Cylinder(glm::vec3 base, float radius, float height, glm::vec4 colour, int segments = 12);
-    MeshKit& Cone(glm::vec3 base, float radius, float height, glm::vec4 colour, int segments = 10);
+    // A cone without its base (scenery seen from the side).
+    MeshKit& Spire(glm::vec3 base, float radius, float height, glm::vec4 colour, int segments = 6);
     // Tyre and rim, axle along x.
     MeshKit& Wheel(glm::vec3 centre, float radius, float width);
     MeshKit& Add(const ty::Mesh& m, const glm::mat4& transform, glm::vec4 tint = glm::vec4(1.0f));

@@ -55,15 +55,22 @@ class Scenery {
 public:
     Scenery(ty::GameObject& parent, const GroundRect& clear) : parent_(parent), clear_(clear) {}
 
-    // The mesh of one material; pieces placed `at` a point go into the mesh of the course's side
-    // they stand on, so that the sides behind the camera are culled. Only `ground` meshes show
+    // The mesh of one material; pieces placed `at` a point go into the mesh of the stretch of
+    // the course's side they stand on, so that what is behind the camera is culled. Only `ground` meshes show
     // shadows: on walls and trees a shadow tap per pixel would cost more than it shows.
     MeshKit& Of(std::string key, const ty::Material& m, bool castShadows = true, std::optional<vec2> at = {},
                 bool ground = false) {
-        if (at) key += " " + std::to_string(Side(*at));
+        ty::Material own = m;
+        if (at) {
+            const int side = Side(*at);
+            key += " " + std::to_string(side);
+            // A whole number of tiles: the same look, but a material of its own, so that the
+            // frame's batching keeps the stretches apart and each can be culled.
+            own.mainTextureOffset.x += static_cast<float>(side);
+        }
         auto it = parts_.find(key);
         if (it == parts_.end())
-            it = parts_.emplace(key, Part{m, MeshKit("scenery " + key), castShadows, ground}).first;
+            it = parts_.emplace(key, Part{own, MeshKit("scenery " + key), castShadows, ground}).first;
         return it->second.kit;
     }
     MeshKit& Plain(vec2 at) { return Of("plain", TrimMaterial(), true, at); }
@@ -96,10 +103,14 @@ private:
         bool castShadows;
         bool ground;
     };
+    // The side of the course `p` lies beyond, and a stretch of 40 m along it.
     int Side(vec2 p) const {
         const vec2 mid = (clear_.min + clear_.max) * 0.5f, half = glm::max((clear_.max - clear_.min) * 0.5f, vec2(1.0f));
         const vec2 d = (p - mid) / half;
-        return std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? 0 : 1) : (d.y > 0 ? 2 : 3);
+        const bool alongZ = std::abs(d.x) > std::abs(d.y);
+        const int side = alongZ ? (d.x > 0 ? 0 : 1) : (d.y > 0 ? 2 : 3);
+        const float along = alongZ ? p.y - mid.y : p.x - mid.x;
+        return side * 100 + static_cast<int>(std::floor(along / 40.0f)) + 50;
     }
     ty::GameObject& parent_;
     GroundRect clear_;
@@ -188,10 +199,12 @@ void GroundPlane(Context& c, const std::string& key, ty::Material m, GroundRect 
 void Tree(Context& c, vec2 p, float height) {
     const vec4 bark{0.38f, 0.25f, 0.14f, 1}, leaves{0.16f + c.dice.Range(0, 0.05f), 0.44f + c.dice.Range(0, 0.1f), 0.18f, 1};
     const float w = height * 0.45f, trunk = height * 0.3f;
+    // Few triangles: every one of the scenery's costs time on the single thread software GL
+    // shades vertices on.
     c.s.Plain(p)
-        .Cylinder({p.x, 0, p.y}, w * 0.07f, trunk, bark, 6)
-        .Cone({p.x, trunk * 0.8f, p.y}, w * 0.5f, height * 0.7f, leaves, 8)
-        .Cone({p.x, trunk * 0.8f + height * 0.3f, p.y}, w * 0.36f, height * 0.45f, leaves, 8);
+        .Box({p.x, trunk * 0.5f, p.y}, {w * 0.14f, trunk, w * 0.14f}, bark)
+        .Spire({p.x, trunk * 0.8f, p.y}, w * 0.5f, height * 0.7f, leaves, 6)
+        .Spire({p.x, trunk * 0.8f + height * 0.3f, p.y}, w * 0.36f, height * 0.45f, leaves, 6);
 }
 
 // A building: walls in the facade texture tinted `colour`, a roof slab with a parapet on top.
@@ -211,7 +224,7 @@ void LampPost(Context& c, vec2 p, float yaw, bool night, float height = 6.0f) {
     const glm::mat4 pose = Pose({p.x, 0, p.y}, yaw);
     const vec4 grey{0.45f, 0.46f, 0.48f, 1};
     c.s.Plain(p)
-        .Add(*ty::Meshes::Cylinder(0.09f, height, 8), glm::translate(pose, {0, height * 0.5f, 0}), grey)
+        .Add(*ty::Meshes::Box({0.16f, height, 0.16f}), glm::translate(pose, {0, height * 0.5f, 0}), grey)
         .Add(*ty::Meshes::Box({0.1f, 0.1f, 1.3f}), glm::translate(pose, {0, height, 0.6f}), grey);
     c.s.Of("glow", LampHeadMaterial(night), false, p)
         .Add(*ty::Meshes::Box({0.3f, 0.12f, 0.55f}), glm::translate(pose, {0, height - 0.1f, 1.1f}));
@@ -231,8 +244,8 @@ void ParkedCar(Context& c, vec2 p, float yaw) {
 void DistantTrees(Context& c, float d) {
     Around(c.clear, d, 9.0f, [&](vec2 p, float) {
         const float h = c.dice.Range(9.0f, 15.0f);
-        c.s.Plain(p).Cone({p.x + c.dice.Range(-3, 3), 0, p.y + c.dice.Range(-3, 3)}, h * 0.3f, h,
-                         {0.14f, 0.32f, 0.18f, 1}, 6);
+        c.s.Plain(p).Spire({p.x + c.dice.Range(-3, 3), 0, p.y + c.dice.Range(-3, 3)}, h * 0.3f, h,
+                           {0.14f, 0.32f, 0.18f, 1}, 4);
     });
 }
 
@@ -281,14 +294,21 @@ void Port(Context& c) {
         AddProp(c.s, "crane", {p.x, 0, p.y}, 0.0f, PropColour("crane", {p.x, 0, p.y}));
     }
     // Container stacks on the other sides: rows of containers side by side, one to three high.
-    auto stack = [&](vec2 p, float yaw) {
+    // Far off, a column of containers is one box (fewer triangles).
+    auto stack = [&](vec2 p, float yaw, bool far) {
         const vec2 size{5.0f * 2.5f, 6.1f};
         if (!c.Take(p, size, yaw)) return;
         const glm::mat4 pose = Pose({p.x, 0, p.y}, yaw);
         float top = 0.0f;
         for (int i = 0; i < 5; ++i) {
             const int high = 1 + c.dice.Int(3);
-            for (int k = 0; k < high; ++k) {
+            if (far) {
+                const vec3 at = vec3(pose * vec4((static_cast<float>(i) - 2.0f) * 2.5f, 0, 0, 1));
+                c.s.Of("container", PropBodyMaterial("container", vec4(1.0f)), true, p)
+                    .Add(*ty::Meshes::Box({2.44f, 2.6f * static_cast<float>(high), 6.06f}),
+                         glm::translate(Pose(at, yaw), {0, 1.3f * static_cast<float>(high), 0}), PropColour("container", at));
+            }
+            for (int k = 0; k < high && !far; ++k) {
                 const vec3 at = vec3(pose * vec4((static_cast<float>(i) - 2.0f) * 2.5f, 2.6f * static_cast<float>(k), 0, 1));
                 AddProp(c.s, "container", at, yaw, PropColour("container", at));
             }
@@ -296,16 +316,16 @@ void Port(Context& c) {
         }
         c.s.Solid({p.x, 0, p.y}, {size.x, top, size.y}, yaw);
     };
-    auto landward = [&](float d, float spacing) {
+    auto landward = [&](float d, float spacing, bool far = false) {
         Around(c.clear, d, spacing, [&](vec2 p, float yaw) {
             if (p.x > c.clear.max.x + 1.0f) return;  // the quay side stays open
             if (c.dice.Next() < 0.2f) return;
-            stack(p, yaw);
+            stack(p, yaw, far);
         }, 6.0f);
     };
     landward(9.0f, 15.0f);
     landward(22.0f, 15.0f);
-    landward(60.0f, 16.0f);
+    landward(60.0f, 16.0f, true);
     // Warehouses far inland.
     for (int i = 0; i < 4; ++i) {
         const vec2 p{c.clear.min.x - 95.0f, c.clear.min.y + (c.clear.max.y - c.clear.min.y) * (static_cast<float>(i) / 3.0f)};
@@ -342,7 +362,7 @@ void City(Context& c) {
     }
     const float mid = inner + width * 0.5f;
     Around(c.clear, mid, 6.0f, [&](vec2 p, float yaw) {
-        c.s.Plain(p).Box({p.x, 0.002f, p.y}, {0.15f, 0.01f, 3.0f}, {0.95f, 0.92f, 0.7f, 1}, {0, yaw + 90.0f, 0});
+        c.s.Plain(p).Add(*ty::Meshes::Plane(0.15f, 3.0f), Pose({p.x, 0.004f, p.y}, yaw + 90.0f), {0.95f, 0.92f, 0.7f, 1});
     }, 3.0f);
     // Cars parked along the outer kerb, and street lamps on the inner pavement.
     Around(c.clear, inner + width - 1.2f, 6.2f, [&](vec2 p, float yaw) {
@@ -371,7 +391,7 @@ void Night(Context& c) {
     Around(c.clear, 3.0f, 16.0f, [&](vec2 p, float yaw) { LampPost(c, p, yaw, true, 7.0f); });
     // Parked trucks backed up to the depot's sheds along the far sides.
     Around(c.clear, 12.0f, 4.2f, [&](vec2 p, float yaw) {
-        if (c.dice.Next() < 0.35f) return;
+        if (c.dice.Next() < 0.5f) return;
         const vec3 at{p.x, 0, p.y};
         if (!c.Take(p, {2.5f, 10.0f}, yaw)) return;
         AddProp(c.s, "parked_truck", at, yaw, PropColour("parked_truck", at));
