@@ -257,10 +257,7 @@ PropShape SceneryParkedTruck() {
 
 PropShape SceneryBollard() {
     PropShape p;
-    p.trim = MeshKit("scenery bollard")
-                 .Cylinder({0, 0, 0}, 0.15f, 0.85f, kYellow, 6)
-                 .Cylinder({0, 0.85f, 0}, 0.15f, 0.15f, kDark, 6)
-                 .Done();
+    p.trim = MeshKit("scenery bollard").Box({0, 0.425f, 0}, {0.26f, 0.85f, 0.26f}, kYellow).Box({0, 0.925f, 0}, {0.28f, 0.15f, 0.28f}, kDark).Done();
     return p;
 }
 

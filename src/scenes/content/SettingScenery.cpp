@@ -294,7 +294,7 @@ void Port(Context& c) {
         AddProp(c.s, "crane", {p.x, 0, p.y}, 0.0f, PropColour("crane", {p.x, 0, p.y}));
     }
     // Container stacks on the other sides: rows of containers side by side, one to three high.
-    // Far off, a column of containers is one box (fewer triangles).
+    // Beyond the first row, a column of containers is one box (fewer triangles).
     auto stack = [&](vec2 p, float yaw, bool far) {
         const vec2 size{5.0f * 2.5f, 6.1f};
         if (!c.Take(p, size, yaw)) return;
@@ -324,7 +324,7 @@ void Port(Context& c) {
         }, 6.0f);
     };
     landward(9.0f, 15.0f);
-    landward(22.0f, 15.0f);
+    landward(22.0f, 15.0f, true);
     landward(60.0f, 16.0f, true);
     // Warehouses far inland.
     for (int i = 0; i < 4; ++i) {
