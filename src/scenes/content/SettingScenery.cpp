@@ -226,10 +226,12 @@ void LampPost(Context& c, vec2 p, float yaw, bool night, float height = 6.0f) {
     c.s.Plain(p)
         .Add(*ty::Meshes::Box({0.16f, height, 0.16f}), glm::translate(pose, {0, height * 0.5f, 0}), grey)
         .Add(*ty::Meshes::Box({0.1f, 0.1f, 1.3f}), glm::translate(pose, {0, height, 0.6f}), grey);
-    c.s.Of("glow", LampHeadMaterial(night), false, p)
+    // Lamp heads, their pools and lit windows are few vertices: one mesh each for the whole
+    // setting saves more in draw calls than culling would.
+    c.s.Of("glow", LampHeadMaterial(night), false)
         .Add(*ty::Meshes::Box({0.3f, 0.12f, 0.55f}), glm::translate(pose, {0, height - 0.1f, 1.1f}));
     if (night)
-        c.s.Of("pool", LightPoolMaterial(), false, p)
+        c.s.Of("pool", LightPoolMaterial(), false)
             .Add(*ty::Meshes::Plane(kLightPoolSize, kLightPoolSize), glm::translate(pose, {0, 0.03f, 1.1f}));
 }
 
@@ -408,7 +410,7 @@ void Night(Context& c) {
             .Add(*ty::Meshes::Box(size), glm::translate(pose, {0, size.y * 0.5f, 0}), {0.42f, 0.46f, 0.52f, 1});
         for (int i = 0; i < 5; ++i)
             if (c.dice.Next() < 0.7f)
-                c.s.Of("window", lit, false, p)
+                c.s.Of("window", lit, false)
                     .Add(*ty::Meshes::Box({2.2f, 1.0f, 0.1f}),
                          glm::translate(pose, {-9.6f + 4.8f * static_cast<float>(i), size.y - 2.5f, size.z * 0.5f + 0.05f}));
         c.s.Solid({p.x, 0, p.y}, size, yaw);
