@@ -33,6 +33,7 @@
 #include "scenes/HouseAds.h"
 #include "scenes/LazyContent.h"
 #include "scenes/content/LevelFile.h"
+#include "scenes/content/SettingLook.h"
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/content/TruckCatalog.h"
 #include "scenes/level/LevelHud.h"
@@ -114,11 +115,9 @@ ty::Camera& RigCamera(ty::GameObject& pivot, const std::string& name, glm::vec3 
 
 void BuildLevelScene(ty::Scene& scene) {
     ty::RenderSettings::Reset();
-    ty::RenderSettings::skyTopColor = {0.36f, 0.6f, 0.92f};
-    ty::RenderSettings::skyHorizonColor = {0.78f, 0.88f, 0.97f};
     ty::GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles({50.0f, -35.0f, 0.0f});
-    sun.AddComponent<ty::Light>();
+    // The yard's look until a level is shown; each level's SettingLook then puts on its own.
+    content::ApplyLook(content::LevelSetting::Yard, &sun.AddComponent<ty::Light>());
 
     // The coin service normally comes kept from the boot scene; a level entered on its own
     // brings one (it holds no state, so two are harmless).

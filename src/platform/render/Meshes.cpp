@@ -201,18 +201,24 @@ MeshPtr Meshes::Cylinder(float radius, float height, int segments) {
     });
 }
 
+namespace {
+void ConeSides(Builder& b, float radius, float height, int segments) {
+    const float slope = radius / std::max(height, 1e-4f);
+    for (int i = 0; i < segments; ++i) {
+        const glm::vec2 c0 = CirclePoint(i, segments), c1 = CirclePoint(i + 1, segments);
+        const glm::vec2 cm = CirclePoint(2 * i + 1, 2 * segments);
+        auto n = [&](glm::vec2 c) { return glm::normalize(glm::vec3(c.x, slope, c.y)); };
+        b.Tri(b.Add({c0.x * radius, 0, c0.y * radius}, n(c0), {float(i) / segments, 0}),
+              b.Add({c1.x * radius, 0, c1.y * radius}, n(c1), {float(i + 1) / segments, 0}),
+              b.Add({0, height, 0}, n(cm), {(i + 0.5f) / segments, 1}));
+    }
+}
+}  // namespace
+
 MeshPtr Meshes::Cone(float radius, float height, int segments) {
     segments = std::clamp(segments, 3, 128);
     return Cached("cone", {radius, height, float(segments)}, [&](Builder& b) {
-        const float slope = radius / std::max(height, 1e-4f);
-        for (int i = 0; i < segments; ++i) {
-            const glm::vec2 c0 = CirclePoint(i, segments), c1 = CirclePoint(i + 1, segments);
-            const glm::vec2 cm = CirclePoint(2 * i + 1, 2 * segments);
-            auto n = [&](glm::vec2 c) { return glm::normalize(glm::vec3(c.x, slope, c.y)); };
-            b.Tri(b.Add({c0.x * radius, 0, c0.y * radius}, n(c0), {float(i) / segments, 0}),
-                  b.Add({c1.x * radius, 0, c1.y * radius}, n(c1), {float(i + 1) / segments, 0}),
-                  b.Add({0, height, 0}, n(cm), {(i + 0.5f) / segments, 1}));
-        }
+        ConeSides(b, radius, height, segments);
         const glm::vec3 down(0, -1, 0);
         const uint32_t centre = b.Add({0, 0, 0}, down, {0.5f, 0.5f});
         for (int i = 0; i < segments; ++i) {
@@ -221,6 +227,12 @@ MeshPtr Meshes::Cone(float radius, float height, int segments) {
                   b.Add({c1.x * radius, 0, c1.y * radius}, down, c1 * 0.5f + 0.5f));
         }
     });
+}
+
+MeshPtr Meshes::Spire(float radius, float height, int segments) {
+    segments = std::clamp(segments, 3, 128);
+    return Cached("spire", {radius, height, float(segments)},
+                  [&](Builder& b) { ConeSides(b, radius, height, segments); });
 }
 
 MeshPtr Meshes::Sphere(float radius, int segments) {

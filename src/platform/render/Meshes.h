@@ -17,6 +17,9 @@ public:
     static MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 20);
     // Base at y = 0, tip at y = height.
     static MeshPtr Cone(float radius = 0.5f, float height = 1.0f, int segments = 20);
+    // A cone's sides without its base, for what is never seen from below (half the triangles
+    // of a low cone).
+    static MeshPtr Spire(float radius = 0.5f, float height = 1.0f, int segments = 8);
     // Wedge rising along +z from height 0 at z = -length/2 to `height` at z = +length/2,
     // bottom at y = 0.
     static MeshPtr Ramp(float width = 1.0f, float height = 1.0f, float length = 1.0f);

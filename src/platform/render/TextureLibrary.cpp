@@ -148,6 +148,54 @@ TexturePtr RoundedAlpha(const std::string& name, int size, float radius) {
     });
 }
 
+// Setting textures: UVs are in metres on flat faces, so each says how much one tile covers.
+
+// Mown grass with broad light and dark bands (one tile: 10 m, two bands).
+glm::vec4 Lawn(int x, int y) {
+    const float f = Fbm(x, y, 256, 4, 4, 63), g = Hash(x, y, 12);
+    const float band = Band(std::fmod(x + 0.5f, 128.0f) - 64.0f, 62.0f);
+    glm::vec3 c = glm::mix(glm::vec3(0.33f, 0.6f, 0.25f), glm::vec3(0.42f, 0.7f, 0.3f), f * 0.6f + band * 0.4f);
+    return glm::vec4(c * (0.95f + 0.1f * g), 1.0f);
+}
+
+// Container sheet: four vertical ribs per tile (one tile: 1 m), grey so the colour tints it.
+glm::vec4 Corrugated(int x, int y) {
+    const float rib = std::cos((x + 0.5f) / 64.0f * 4.0f * 6.2831853f);
+    const float v = 0.82f + 0.16f * rib + (Hash(x, y, 14) - 0.5f) * 0.04f;
+    return glm::vec4(glm::vec3(v), 1.0f);
+}
+
+// Paving slabs, 4 x 4 to the tile (one tile: 4 m), each a little lighter or darker.
+glm::vec4 Pavement(int x, int y) {
+    const int sx = x / 64, sy = y / 64;
+    float v = 0.7f + (Hash(sx, sy, 15) - 0.5f) * 0.06f + (Fbm(x, y, 256, 8, 3, 16) - 0.5f) * 0.05f;
+    if (x % 64 < 2 || y % 64 < 2) v *= 0.72f;
+    return glm::vec4(v, v * 0.99f, v * 0.96f, 1.0f);
+}
+
+// One window of a facade (one tile: 3 m wide, one 3 m storey); the wall is white so the
+// building's colour tints it, the glass stays dark.
+glm::vec4 Facade(int x, int y) {
+    const float u = (x + 0.5f) / 128.0f, v = (y + 0.5f) / 128.0f;
+    const float wall = 0.92f + (Fbm(x, y, 128, 4, 3, 17) - 0.5f) * 0.08f;
+    const bool frame = u > 0.2f && u < 0.8f && v > 0.28f && v < 0.86f;
+    const bool glass = u > 0.23f && u < 0.77f && v > 0.31f && v < 0.83f;
+    if (glass) {
+        const float sheen = 0.1f * std::clamp(1.2f - v, 0.0f, 1.0f);
+        return glm::vec4(glm::vec3(0.16f, 0.2f, 0.26f) + sheen, 1.0f);
+    }
+    if (frame) return glm::vec4(glm::vec3(0.35f), 1.0f);
+    if (v > 0.24f && v <= 0.28f && u > 0.17f && u < 0.83f) return glm::vec4(glm::vec3(0.7f), 1.0f);  // sill
+    return glm::vec4(glm::vec3(wall), 1.0f);
+}
+
+// A lamp's light on the ground: warm white fading to nothing at the edge (alpha).
+glm::vec4 LightPool(int x, int y) {
+    const float r = glm::length(glm::vec2(x + 0.5f - 32.0f, y + 0.5f - 32.0f)) / 32.0f;
+    const float k = std::clamp(1.0f - r, 0.0f, 1.0f);
+    return glm::vec4(1.0f, 0.88f, 0.62f, k * k * 0.85f);
+}
+
 TexturePtr Build(const std::string& n) {
     if (n == "white") return Paint(n, 4, [](int, int) { return glm::vec4(1.0f); });
     if (n == "checker")
@@ -184,6 +232,11 @@ TexturePtr Build(const std::string& n) {
             const glm::vec3 c = glm::mix(glm::vec3(0.3f, 0.62f, 0.24f), glm::vec3(0.45f, 0.75f, 0.3f), f);
             return glm::vec4(c * (0.94f + 0.12f * g), 1.0f);
         });
+    if (n == "lawn") return Paint(n, 256, Lawn);
+    if (n == "corrugated") return Paint(n, 64, Corrugated);
+    if (n == "pavement") return Paint(n, 256, Pavement);
+    if (n == "facade") return Paint(n, 128, Facade);
+    if (n == "light_pool") return Paint(n, 64, LightPool);
     if (n == "panel") return RoundedAlpha(n, 64, 20.0f);
     if (n == "circle") return RoundedAlpha(n, 64, 31.0f);
     return nullptr;
@@ -191,7 +244,8 @@ TexturePtr Build(const std::string& n) {
 
 const std::vector<std::string> kBuiltIn = {
     "white", "asphalt", "concrete", "lines", "bay", "stripes", "finish_white", "finish_yellow",
-    "finish_green", "water", "grass", "checker", "panel", "circle"};
+    "finish_green", "water", "grass", "checker", "panel", "circle", "lawn", "corrugated",
+    "pavement", "facade", "light_pool"};
 
 // --- the library ---
 
@@ -210,7 +264,7 @@ TexturePtr TextureLibrary::Get(const std::string& name) {
         Log::Warning("unknown texture " + name + "; using the checker");
         return Get("checker");
     }
-    if (name == "panel" || name == "circle") {
+    if (name == "panel" || name == "circle" || name == "light_pool") {
         tex->wrap = Texture::Wrap::Clamp;
         tex->mipmaps = false;
     }

@@ -5,7 +5,10 @@
 // Built-in names: "white", "asphalt", "concrete", "lines" (asphalt with a painted bay edge),
 // "bay" (asphalt with a U-shaped painted bay), "stripes" (red-white diagonal), "finish_white",
 // "finish_yellow", "finish_green" (the finish pad in its three states), "water", "grass",
-// "checker", "panel" (rounded 9-slice UI panel), "circle" (soft UI disc).
+// "checker", "panel" (rounded 9-slice UI panel), "circle" (soft UI disc); for the settings around
+// the courses "lawn" (mown grass, 10 m a tile), "corrugated" (container ribs, 1 m), "pavement"
+// (paving slabs, 4 m), "facade" (one window, 3 m; white wall to be tinted) and "light_pool" (a
+// lamp's light on the ground, alpha).
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // The course builder of LevelFile.h: makes the objects of a validated level file.
-// Sections: materials, meshes, one object, prefabs, ground and finish pad, BuildLevelCourse.
+// Sections: meshes, one object, prefabs, ground and finish pad, BuildLevelCourse. Materials are
+// in LevelMaterials.cpp, the props in PropMeshes.cpp, the world around the course in
+// SettingScenery.cpp.
 #include <map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +24,10 @@
 #include "platform/render/TextureLibrary.h"
 #include "scenes/content/JsonCheck.h"
 #include "scenes/content/LevelFile.h"
+#include "scenes/content/LevelMaterials.h"
+#include "scenes/content/PropMeshes.h"
+#include "scenes/content/SettingLook.h"
+#include "scenes/content/SettingScenery.h"
 #include "scenes/content/LevelSchema.h"
 
 namespace content {
@@ -37,71 +43,6 @@ using glm::vec4;
 constexpr float kVergeWidth = 40.0f;
 constexpr float kBoundaryHeight = 4.0f;
 constexpr float kBoundaryThickness = 1.0f;
-
-// --- materials -----------------------------------------------------------------------------
-
-ty::Material Preset(const std::string& name) {
-    auto tex = [](const char* t, vec4 c = vec4(1.0f)) {
-        return ty::Material(c, ty::TextureLibrary::Get(t));
-    };
-    auto col = [](float r, float g, float b) { return ty::Material(vec4(r, g, b, 1.0f)); };
-    if (name == "stripes") return tex("stripes");
-    if (name == "concrete") return tex("concrete");
-    if (name == "asphalt") return tex("asphalt");
-    if (name == "water") {
-        ty::Material m = tex("water");
-        m.specular = 0.9f;
-        m.shininess = 64.0f;
-        return m;
-    }
-    if (name == "grass") return tex("grass");
-    if (name == "checker") return tex("checker");
-    if (name == "white" || name == "paint") return col(0.95f, 0.95f, 0.92f);
-    if (name == "yellow") return col(0.98f, 0.78f, 0.1f);
-    if (name == "red") return col(0.85f, 0.12f, 0.1f);
-    if (name == "blue") return col(0.15f, 0.35f, 0.8f);
-    if (name == "green") return col(0.2f, 0.6f, 0.25f);
-    if (name == "orange") return col(0.98f, 0.5f, 0.1f);
-    if (name == "black") return col(0.07f, 0.07f, 0.08f);
-    if (name == "gray") return col(0.5f, 0.5f, 0.52f);
-    if (name == "wood") return col(0.55f, 0.38f, 0.2f);
-    if (name == "bark") return col(0.38f, 0.25f, 0.14f);
-    if (name == "leaves") return col(0.18f, 0.5f, 0.2f);
-    if (name == "brick") return col(0.62f, 0.28f, 0.2f);
-    if (name == "glass") {
-        ty::Material m = col(0.3f, 0.45f, 0.55f);
-        m.specular = 0.9f;
-        return m;
-    }
-    if (name == "metal") {
-        ty::Material m = col(0.62f, 0.64f, 0.67f);
-        m.specular = 0.7f;
-        m.shininess = 48.0f;
-        return m;
-    }
-    if (name == "lamp") {
-        ty::Material m = col(1.0f, 0.95f, 0.7f);
-        m.emission = vec3(0.9f, 0.85f, 0.6f);
-        return m;
-    }
-    return col(1.0f, 0.0f, 1.0f);
-}
-
-ty::Material MaterialOf(const json& obj, const std::string& fallback) {
-    if (!obj.contains("material")) return Preset(fallback);
-    const json& m = obj["material"];
-    if (m.is_string()) return Preset(m.get<std::string>());
-    ty::Material mat = Preset(m.value("preset", std::string("white")));
-    if (m.contains("texture")) {
-        mat.SetMainTexture(ty::TextureLibrary::Get(m["texture"].get<std::string>()));
-        if (!m.contains("color")) mat.color = vec4(1.0f);
-    }
-    if (m.contains("color")) mat.color = JsonCheck::Color(m["color"], "");
-    if (m.contains("tiling")) mat.mainTextureScale = JsonCheck::Vec2(m["tiling"], "");
-    if (m.contains("emission")) mat.emission = vec3(JsonCheck::Color(m["emission"], ""));
-    if (m.contains("unlit")) mat.unlit = m["unlit"].get<bool>();
-    return mat;
-}
 
 // --- meshes --------------------------------------------------------------------------------
 
@@ -122,7 +63,7 @@ std::string SizeKey(const char* kind, vec3 s) {
 }
 
 ty::MeshPtr MeshOf(const std::string& kind, vec3 s) {
-    if (kind == "box" || LevelSchema::IsProp(kind))
+    if (kind == "box")
         return Standing(SizeKey("box", s), ty::Meshes::Box(s), s.y * 0.5f);
     if (kind == "cylinder")
         return Standing(SizeKey("cyl", s), ty::Meshes::Cylinder(s.x * 0.5f, s.y), s.y * 0.5f);
@@ -141,13 +82,7 @@ vec3 DefaultSize(const std::string& kind) {
     if (kind == "board") return {2.0f, 1.2f, 0.1f};
     if (kind == "tree") return {3.0f, 6.0f, 3.0f};
     if (kind == "lamp") return {0.3f, 6.0f, 0.3f};
-    if (kind == "container") return {2.44f, 2.6f, 6.06f};
-    if (kind == "car") return {1.8f, 1.45f, 4.3f};
-    if (kind == "parked_truck") return {2.5f, 3.6f, 10.0f};
-    if (kind == "dock") return {8.0f, 1.2f, 3.0f};
-    if (kind == "crane") return {12.0f, 22.0f, 8.0f};
-    if (kind == "bollard") return {0.3f, 1.0f, 0.3f};
-    if (kind == "kerb") return {0.3f, 0.15f, 4.0f};
+    if (LevelSchema::IsProp(kind)) return PropDefaultSize(kind);
     return vec3(1.0f);
 }
 
@@ -158,6 +93,9 @@ struct Builder {
     std::map<std::string, ty::GameObject*> named;
     // Activators wait until every object exists (their target may come later in the file).
     std::vector<std::pair<ty::GameObject*, std::string>> activators;
+    LevelSetting setting = LevelSetting::Yard;
+    GroundRect ground_;  // the asphalt
+    GroundRect clear;    // the asphalt and every object of the file: the scenery keeps off it
 
     ty::GameObject& Child(ty::GameObject& parent, const std::string& name, vec3 pos,
                           vec3 euler = vec3(0.0f)) {
@@ -248,7 +186,7 @@ struct Builder {
         const float half = w * 0.5f + 0.35f;
         for (float side : {-1.0f, 1.0f}) {
             ty::GameObject& post = Child(go, side < 0 ? "PostLeft" : "PostRight", {side * half, 0, 0});
-            Render(post, MeshOf("box", {0.5f, 1.3f, 0.5f}), Preset("stripes"));
+            Render(post, MeshOf("box", {0.5f, 1.3f, 0.5f}), MaterialPreset("stripes"));
             Box(post, {0.5f, 1.3f, 0.5f}, {0.0f, 0.65f, 0.0f});
             Fail(post);
         }
@@ -259,29 +197,29 @@ struct Builder {
         const float len = 2.0f * half + 0.1f;
         Render(pivot, Standing(SizeKey("arm", {0.16f, len, 0.16f}), ty::Meshes::Box({0.16f, len, 0.16f}),
                                -len * 0.5f),
-               Preset("stripes"));
+               MaterialPreset("stripes"));
         Box(pivot, {0.2f, len, 0.2f}, {0.0f, -len * 0.5f, 0.0f});
         json comps = obj.value("components", json::object());
         if (!comps.contains("CheckPostRotaion")) comps["CheckPostRotaion"] = json::object();
         Components(pivot, comps);
         ty::GameObject& hub = Child(mount, "Hub", vec3(0.0f));
-        Render(hub, ty::Meshes::Box({0.4f, 0.4f, 0.5f}), Preset("yellow"));
+        Render(hub, ty::Meshes::Box({0.4f, 0.4f, 0.5f}), MaterialPreset("yellow"));
     }
 
     void Forklift(ty::GameObject& go) {
-        const ty::Material yellow = Preset("yellow");
-        const ty::Material dark = Preset("black");
+        const ty::Material yellow = MaterialPreset("yellow");
+        const ty::Material dark = MaterialPreset("black");
         Render(Child(go, "Body", vec3(0.0f)), MeshOf("box", {1.3f, 1.2f, 2.2f}), yellow);
         Render(Child(go, "Band", {0.0f, 1.05f, 0.0f}), ty::Meshes::Box({1.34f, 0.18f, 2.24f}),
-               Preset("stripes"));
+               MaterialPreset("stripes"));
         Render(Child(go, "Guard", {0.0f, 1.2f, -0.2f}), MeshOf("box", {1.2f, 1.1f, 1.2f}), dark);
         Render(Child(go, "Roof", {0.0f, 2.3f, -0.2f}), ty::Meshes::Box({1.3f, 0.08f, 1.3f}), yellow);
         Render(Child(go, "Mast", {0.0f, 0.2f, 1.2f}), MeshOf("box", {1.0f, 2.4f, 0.15f}), dark);
         for (float x : {-0.3f, 0.3f})
             Render(Child(go, "Fork", {x, 0.15f, 1.8f}), ty::Meshes::Box({0.12f, 0.06f, 1.1f}),
-                   Preset("metal"));
+                   MaterialPreset("metal"));
         Render(Child(go, "Pallet", {0.0f, 0.3f, 1.8f}), ty::Meshes::Box({1.1f, 0.15f, 1.1f}),
-               Preset("wood"));
+               MaterialPreset("wood"));
         for (float x : {-0.62f, 0.62f})
             for (float z : {-0.7f, 0.7f})
                 Render(Child(go, "Wheel", {x, 0.32f, z}), ty::Meshes::Wheel(0.32f, 0.25f),
@@ -294,11 +232,11 @@ struct Builder {
     void Tree(ty::GameObject& go, vec3 s, bool solid) {
         const float trunkH = s.y * 0.35f;
         Render(Child(go, "Trunk", vec3(0.0f)), MeshOf("cylinder", {s.x * 0.12f, trunkH, 0}),
-               Preset("bark"));
+               MaterialPreset("bark"));
         Render(Child(go, "Crown", {0.0f, trunkH * 0.8f, 0.0f}), ty::Meshes::Cone(s.x * 0.5f, s.y * 0.7f),
-               Preset("leaves"));
+               MaterialPreset("leaves"));
         Render(Child(go, "Top", {0.0f, trunkH * 0.8f + s.y * 0.3f, 0.0f}),
-               ty::Meshes::Cone(s.x * 0.36f, s.y * 0.45f), Preset("leaves"));
+               ty::Meshes::Cone(s.x * 0.36f, s.y * 0.45f), MaterialPreset("leaves"));
         if (solid) {
             auto& c = go.AddComponent<ty::CylinderCollider>();
             c.SetRadius(s.x * 0.12f);
@@ -308,11 +246,29 @@ struct Builder {
     }
 
     void Lamp(ty::GameObject& go, vec3 s) {
-        Render(Child(go, "Post", vec3(0.0f)), MeshOf("cylinder", {s.x * 0.5f, s.y, 0}), Preset("gray"));
-        Render(Child(go, "Arm", {0.0f, s.y, 0.6f}), ty::Meshes::Box({0.12f, 0.12f, 1.3f}), Preset("gray"));
+        Render(Child(go, "Post", vec3(0.0f)), MeshOf("cylinder", {s.x * 0.5f, s.y, 0}), MaterialPreset("gray"));
+        Render(Child(go, "Arm", {0.0f, s.y, 0.6f}), ty::Meshes::Box({0.12f, 0.12f, 1.3f}), MaterialPreset("gray"));
         Render(Child(go, "Light", {0.0f, s.y - 0.1f, 1.1f}), ty::Meshes::Box({0.35f, 0.12f, 0.6f}),
-               Preset("lamp"))
+               LampHeadMaterial(setting == LevelSetting::Night))
             .castShadows = false;
+        if (setting == LevelSetting::Night)
+            Render(Child(go, "LightPool", {0.0f, 0.03f, 1.1f}), ty::Meshes::Plane(kLightPoolSize, kLightPoolSize),
+                   LightPoolMaterial())
+                .castShadows = false;
+    }
+
+    // A prop: the body in the object's colour (its material's, else one picked from its
+    // position), the trim in its own colours on a child.
+    void Prop(ty::GameObject& go, const json& obj, const std::string& kind, vec3 pos, vec3 size) {
+        const PropShape& shape = PropMeshes(kind, size);
+        const vec4 colour = obj.contains("material") ? MaterialOf(obj, "white").color : PropColour(kind, pos);
+        ty::Material body = PropBodyMaterial(kind, colour);
+        if (obj.contains("material") && obj["material"].is_object() && obj["material"].contains("texture"))
+            body.SetMainTexture(MaterialOf(obj, "white").mainTexture());
+        if (shape.body) Render(go, shape.body, body);
+        ty::Material trim = TrimMaterial();
+        if (!shape.body) trim.color = colour;
+        if (shape.trim) Render(Child(go, "Trim", vec3(0.0f)), shape.trim, trim);
     }
 
     void Water(ty::GameObject& go, const json& obj, vec3 s) {
@@ -325,7 +281,7 @@ struct Builder {
         Box(go, {s.x, 2.0f, s.z}, {0.0f, 1.0f, 0.0f});
         Fail(go);
         // Red-white kerb along the edges, so the hazard reads at a glance.
-        const ty::Material kerb = Preset("stripes");
+        const ty::Material kerb = MaterialPreset("stripes");
         for (float side : {-1.0f, 1.0f}) {
             Render(Child(go, "Kerb", {side * s.x * 0.5f, 0.0f, 0.0f}), MeshOf("box", {0.3f, 0.25f, s.z}), kerb);
             Render(Child(go, "Kerb", {0.0f, 0.0f, side * s.z * 0.5f}), MeshOf("box", {s.x, 0.25f, 0.3f}), kerb);
@@ -343,6 +299,10 @@ struct Builder {
         const vec3 size = obj.contains("size") ? JsonCheck::Vec3(obj["size"], "") : DefaultSize(kind);
         const bool fail = obj.value("fail", false);
         ty::GameObject& go = Child(parent, name, pos, rot);
+        if (&parent == &root) {
+            const float reach = kind == "barrier" ? obj.value("width", 5.0f) * 0.5f + 0.6f : 0.0f;
+            clear.Include({pos.x, pos.z}, std::max(reach, 0.5f * glm::length(vec2(size.x, size.z))));
+        }
         if (obj.contains("name")) named[name] = &go;
         if (obj.contains("tag")) go.SetTag(obj["tag"].get<std::string>());
 
@@ -368,8 +328,8 @@ struct Builder {
                 Paint(go, {0, 0, -size.z * 0.5f}, {size.x + t, t}, paint);
             }
         } else if (kind != "empty") {
-            ty::Material m = MaterialOf(obj, fail ? "stripes" : "concrete");
-            Render(go, MeshOf(kind, size), m);
+            if (LevelSchema::IsProp(kind)) Prop(go, obj, kind, pos, size);
+            else Render(go, MeshOf(kind, size), MaterialOf(obj, fail ? "stripes" : "concrete"));
             const std::string collider =
                 obj.value("collider", std::string(kind == "box" || kind == "cylinder" ||
                                                           kind == "cone" || kind == "sphere" ||
@@ -380,7 +340,7 @@ struct Builder {
                                                       : "none"));
             if (collider != "none") {
                 const bool trigger = collider == "trigger";
-                if (kind == "cylinder" || kind == "cone") {
+                if (kind == "cylinder" || kind == "cone" || kind == "bollard") {
                     auto& c = go.AddComponent<ty::CylinderCollider>();
                     c.SetRadius(size.x * 0.5f);
                     c.SetHeight(size.y);
@@ -409,8 +369,12 @@ struct Builder {
         const vec2 size = JsonCheck::Vec2(g["size"], "");
         const vec2 c = g.contains("center") ? JsonCheck::Vec2(g["center"], "") : vec2(0.0f);
         ty::GameObject& ground = Child(root, "Ground", {c.x, 0.0f, c.y});
-        ty::Material asphalt = Preset("asphalt");
+        ground_ = {c - size * 0.5f, c + size * 0.5f};
+        clear = ground_;
+        root.AddComponent<SettingLook>().setting = setting;
+        ty::Material asphalt = MaterialPreset("asphalt");
         asphalt.mainTextureScale = {size.x / 8.0f, size.y / 8.0f};
+        if (setting == LevelSetting::Night) asphalt.color = vec4(0.8f, 0.8f, 0.84f, 1.0f);
         auto& r = Render(ground, ty::Meshes::Plane(size.x, size.y), asphalt);
         r.castShadows = false;
         // Solid under the asphalt and the verge around it, so a truck that strays stays up.
@@ -425,12 +389,8 @@ struct Builder {
             Box(Child(ground, "Boundary", {0.0f, 0.0f, side * (solid.y + kBoundaryThickness) * 0.5f}),
                 {solid.x, kBoundaryHeight, kBoundaryThickness}, {0.0f, kBoundaryHeight * 0.5f, 0.0f});
         }
-        ty::GameObject& verge = Child(ground, "Verge", {0.0f, -0.02f, 0.0f});
-        ty::Material grass = Preset("grass");
-        grass.mainTextureScale = {(size.x + 160.0f) / 10.0f, (size.y + 160.0f) / 10.0f};
-        Render(verge, ty::Meshes::Plane(size.x + 160.0f, size.y + 160.0f), grass).castShadows = false;
         // Kerb stones framing the asphalt.
-        const ty::Material kerb = Preset("concrete");
+        const ty::Material kerb = MaterialPreset("concrete");
         for (float side : {-1.0f, 1.0f}) {
             Render(Child(ground, "Kerb", {side * (size.x * 0.5f + 0.15f), 0.0f, 0.0f}),
                    MeshOf("box", {0.3f, 0.12f, size.y + 0.6f}), kerb);
@@ -450,6 +410,19 @@ struct Builder {
         // A column at the pad's centre, tall enough to reach the chassis: the truck wins once
         // its body stands over the middle of the bay.
         Box(pad, {1.0f, 4.0f, 1.0f}, {0.0f, 2.0f, 0.0f}, true);
+        clear.Include({pos.x, pos.z}, 0.5f * glm::length(vec2(size.x, size.z)));
+        // Last, so that the scenery knows everything the file placed and keeps clear of it.
+        Surroundings();
+    }
+
+    // The setting's ground beyond the asphalt (the grass of the yard, the port's quay, ...) and
+    // its scenery, made when the level is first shown.
+    void Surroundings() {
+        auto& s = root.CreateChild("Surroundings").AddComponent<SettingSurroundings>();
+        s.setting = setting;
+        s.ground = ground_;
+        s.clear = clear;
+        s.solidEdge = kVergeWidth;
     }
 };
 
@@ -469,7 +442,7 @@ void BuildLevelCourseInto(ty::GameObject& root, const LevelEntry& level) {
     const bool active = root.activeSelf();
     // Built inactive so that no component wakes before its fields are set.
     root.SetActive(false);
-    Builder b{root, {}, {}};
+    Builder b{root, {}, {}, level.setting, {}, {}};
     b.Ground(doc["ground"]);
     if (doc.contains("objects"))
         for (const json& obj : doc["objects"]) b.Object(root, obj);
