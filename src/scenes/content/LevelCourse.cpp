@@ -416,13 +416,10 @@ struct Builder {
     }
 
     // The setting's ground beyond the asphalt (the grass of the yard, the port's quay, ...) and
-    // its scenery, made when the level is first shown.
+    // its scenery. Built with the rest of the course, which is itself made only when its level
+    // is first shown.
     void Surroundings() {
-        auto& s = root.CreateChild("Surroundings").AddComponent<SettingSurroundings>();
-        s.setting = setting;
-        s.ground = ground_;
-        s.clear = clear;
-        s.solidEdge = kVergeWidth;
+        BuildSettingScenery(root.CreateChild("Surroundings"), setting, ground_, clear, kVergeWidth);
     }
 };
 

@@ -438,10 +438,4 @@ void BuildSettingScenery(ty::GameObject& parent, LevelSetting setting, const Gro
     s.Finish();
 }
 
-void SettingSurroundings::Build() {
-    if (built_) return;
-    built_ = true;
-    BuildSettingScenery(gameObject(), setting, ground, clear, solidEdge);
-}
-
 }  // namespace content

@@ -5,7 +5,6 @@
 // into one mesh per material, so a whole setting is a handful of draw calls.
 #include <glm/glm.hpp>
 
-#include "platform/core/Component.h"
 #include "platform/render/Material.h"
 #include "scenes/content/LevelSetting.h"
 
@@ -33,22 +32,6 @@ constexpr float kSceneryClearance = 1.0f;
 // quay edge stands there). Everything goes under `parent` ("Surroundings").
 void BuildSettingScenery(ty::GameObject& parent, LevelSetting setting, const GroundRect& ground,
                          const GroundRect& clear, float solidEdge);
-
-// On the "Surroundings" object of a level: builds the scenery under it the first time the
-// level is shown, so the levels of a session that are never played cost no time or memory.
-class SettingSurroundings : public ty::Component {
-public:
-    LevelSetting setting = LevelSetting::Yard;
-    GroundRect ground, clear;
-    float solidEdge = 0.0f;
-    void Start() override { Build(); }
-    // Builds once (later calls do nothing).
-    void Build();
-    bool built() const { return built_; }
-
-private:
-    bool built_ = false;
-};
 
 // A lamp's head (glowing, brighter at night) and the pool of its light on the ground at night
 // (a flat, unlit, see-through disc: no extra work per pixel anywhere else).
