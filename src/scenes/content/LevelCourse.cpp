@@ -75,16 +75,6 @@ ty::MeshPtr MeshOf(const std::string& kind, vec3 s) {
     return nullptr;
 }
 
-vec3 DefaultSize(const std::string& kind) {
-    if (kind == "plane" || kind == "water") return {4.0f, 0.0f, 4.0f};
-    if (kind == "cone") return {0.6f, 0.9f, 0.6f};
-    if (kind == "wheel") return {1.2f, 1.2f, 0.4f};
-    if (kind == "board") return {2.0f, 1.2f, 0.1f};
-    if (kind == "tree") return {3.0f, 6.0f, 3.0f};
-    if (kind == "lamp") return {0.3f, 6.0f, 0.3f};
-    if (LevelSchema::IsProp(kind)) return PropDefaultSize(kind);
-    return vec3(1.0f);
-}
 
 // --- building ------------------------------------------------------------------------------
 
@@ -296,7 +286,7 @@ struct Builder {
         const std::string name = obj.value("name", kind);
         const vec3 pos = obj.contains("position") ? JsonCheck::Vec3(obj["position"], "") : vec3(0.0f);
         const vec3 rot = obj.contains("rotation") ? JsonCheck::Vec3(obj["rotation"], "") : vec3(0.0f);
-        const vec3 size = obj.contains("size") ? JsonCheck::Vec3(obj["size"], "") : DefaultSize(kind);
+        const vec3 size = obj.contains("size") ? JsonCheck::Vec3(obj["size"], "") : LevelSchema::DefaultSize(kind);
         const bool fail = obj.value("fail", false);
         ty::GameObject& go = Child(parent, name, pos, rot);
         if (&parent == &root) {
@@ -331,13 +321,7 @@ struct Builder {
             if (LevelSchema::IsProp(kind)) Prop(go, obj, kind, pos, size);
             else Render(go, MeshOf(kind, size), MaterialOf(obj, fail ? "stripes" : "concrete"));
             const std::string collider =
-                obj.value("collider", std::string(kind == "box" || kind == "cylinder" ||
-                                                          kind == "cone" || kind == "sphere" ||
-                                                          kind == "board" ||
-                                                          (LevelSchema::IsProp(kind) && kind != "crane" &&
-                                                           kind != "kerb")
-                                                      ? "solid"
-                                                      : "none"));
+                obj.value("collider", std::string(LevelSchema::SolidByDefault(kind) ? "solid" : "none"));
             if (collider != "none") {
                 const bool trigger = collider == "trigger";
                 if (kind == "cylinder" || kind == "cone" || kind == "bollard") {

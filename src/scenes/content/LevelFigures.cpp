@@ -43,25 +43,10 @@ glm::vec3 Vec3Of(const json& o, const char* key, glm::vec3 fallback) {
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
-// The extents the builder gives a kind without a size (docs/levels.md lists them).
-glm::vec3 KindSize(const std::string& kind) {
-    if (kind == "water") return {4.0f, 0.0f, 4.0f};
-    if (kind == "cone") return {0.6f, 0.9f, 0.6f};
-    if (kind == "board") return {2.0f, 1.2f, 0.1f};
-    if (kind == "container") return {2.44f, 2.6f, 6.06f};
-    if (kind == "car") return {1.8f, 1.45f, 4.3f};
-    if (kind == "parked_truck") return {2.5f, 3.6f, 10.0f};
-    if (kind == "dock") return {8.0f, 1.2f, 3.0f};
-    if (kind == "crane") return {12.0f, 22.0f, 8.0f};
-    if (kind == "bollard") return {0.3f, 1.0f, 0.3f};
-    if (kind == "kerb") return {0.3f, 0.15f, 4.0f};
-    return glm::vec3(1.0f);
-}
 
 bool Solid(const json& o, const std::string& kind) {
-    const bool byDefault = kind == "box" || kind == "cylinder" || kind == "cone" || kind == "sphere" ||
-                           kind == "board" || (LevelSchema::IsProp(kind) && kind != "crane" && kind != "kerb");
-    const std::string collider = o.value("collider", std::string(byDefault ? "solid" : "none"));
+    const std::string collider =
+        o.value("collider", std::string(LevelSchema::SolidByDefault(kind) ? "solid" : "none"));
     return collider == "solid";
 }
 
@@ -86,7 +71,7 @@ struct Walker {
             if (kind == "forklift" || fail) ++movers;
         } else if (kind == "water" || (fail && kind != "bay" && kind != "line" && kind != "empty") ||
                    (kind != "tree" && Solid(o, kind))) {
-            const glm::vec3 s = Vec3Of(o, "size", KindSize(kind));
+            const glm::vec3 s = Vec3Of(o, "size", LevelSchema::DefaultSize(kind));
             still.push_back({at, {s.x * 0.5f, s.z * 0.5f}, yaw, fail || kind == "water"});
         }
         if (o.contains("children"))

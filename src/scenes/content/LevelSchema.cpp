@@ -41,6 +41,28 @@ bool LevelSchema::IsProp(const std::string& kind) {
            kind == "crane" || kind == "bollard" || kind == "kerb";
 }
 
+glm::vec3 LevelSchema::DefaultSize(const std::string& kind) {
+    if (kind == "plane" || kind == "water") return {4.0f, 0.0f, 4.0f};
+    if (kind == "cone") return {0.6f, 0.9f, 0.6f};
+    if (kind == "wheel") return {1.2f, 1.2f, 0.4f};
+    if (kind == "board") return {2.0f, 1.2f, 0.1f};
+    if (kind == "tree") return {3.0f, 6.0f, 3.0f};
+    if (kind == "lamp") return {0.3f, 6.0f, 0.3f};
+    if (kind == "container") return {2.44f, 2.6f, 6.06f};
+    if (kind == "car") return {1.8f, 1.45f, 4.3f};
+    if (kind == "parked_truck") return {2.5f, 3.6f, 10.0f};
+    if (kind == "dock") return {8.0f, 1.2f, 3.0f};
+    if (kind == "crane") return {12.0f, 22.0f, 8.0f};
+    if (kind == "bollard") return {0.3f, 1.0f, 0.3f};
+    if (kind == "kerb") return {0.3f, 0.15f, 4.0f};
+    return glm::vec3(1.0f);
+}
+
+bool LevelSchema::SolidByDefault(const std::string& kind) {
+    return kind == "box" || kind == "cylinder" || kind == "cone" || kind == "sphere" || kind == "board" ||
+           (IsProp(kind) && kind != "crane" && kind != "kerb");
+}
+
 const std::vector<std::string>& LevelSchema::Kinds() {
     static const std::vector<std::string> kinds = [] {
         std::vector<std::string> v;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace content {
 
 struct LevelSchema {
@@ -14,6 +16,10 @@ struct LevelSchema {
     // Props of the settings (container, car, parked_truck, dock, crane, bollard, kerb): shared
     // meshes made in code; all stand on their position.
     static bool IsProp(const std::string& kind);
+    // The extents of an object that gives no size (docs/levels.md lists them).
+    static glm::vec3 DefaultSize(const std::string& kind);
+    // Whether an object without a "collider" field is solid.
+    static bool SolidByDefault(const std::string& kind);
     static const std::vector<std::string>& Kinds();
     // Keys an object of this kind may carry.
     static const std::vector<std::string>& KeysOf(const std::string& kind);

@@ -1,5 +1,7 @@
 #include "scenes/content/PropMeshes.h"
 
+#include "scenes/content/LevelSchema.h"
+
 // Sections: the kit, colours, one design per kind, the cache.
 #include <array>
 #include <cmath>
@@ -101,7 +103,7 @@ size_t Pick(vec3 p, size_t n) {
 // --- designs, at the default size ----------------------------------------------------------
 
 PropShape Container() {
-    const vec3 s = PropDefaultSize("container");
+    const vec3 s = LevelSchema::DefaultSize("container");
     const float hx = s.x * 0.5f, hz = s.z * 0.5f;
     PropShape p;
     p.body = MeshKit("container body").Box({0, s.y * 0.5f, 0}, s - vec3(0.08f, 0.12f, 0.08f)).Done();
@@ -269,7 +271,7 @@ PropShape Design(const std::string& kind) {
     if (kind == "crane") return Crane();
     if (kind == "bollard") return Bollard();
     if (kind == "kerb") return Kerb();
-    return {ty::Meshes::Box(PropDefaultSize(kind)), nullptr};
+    return {ty::Meshes::Box(LevelSchema::DefaultSize(kind)), nullptr};
 }
 
 ty::MeshPtr Stretched(const ty::MeshPtr& m, vec3 scale, const std::string& name) {
@@ -293,16 +295,6 @@ const PropShape& SceneryPropMeshes(const std::string& kind) {
     return cache[kind] = shape;
 }
 
-glm::vec3 PropDefaultSize(const std::string& kind) {
-    if (kind == "container") return {2.44f, 2.6f, 6.06f};
-    if (kind == "car") return {1.8f, 1.45f, 4.3f};
-    if (kind == "parked_truck") return {2.5f, 3.6f, 10.0f};
-    if (kind == "dock") return {8.0f, 1.2f, 3.0f};
-    if (kind == "crane") return {12.0f, 22.0f, 8.0f};
-    if (kind == "bollard") return {0.3f, 1.0f, 0.3f};
-    if (kind == "kerb") return {0.3f, 0.15f, 4.0f};
-    return vec3(1.0f);
-}
 
 glm::vec4 PropColour(const std::string& kind, glm::vec3 position) {
     if (kind == "container") return kContainerColours[Pick(position, kContainerColours.size())];
@@ -327,7 +319,7 @@ const PropShape& PropMeshes(const std::string& kind, glm::vec3 size) {
                   static_cast<double>(size.y), static_cast<double>(size.z));
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     PropShape shape = Design(kind);
-    const vec3 def = PropDefaultSize(kind);
+    const vec3 def = LevelSchema::DefaultSize(kind);
     const vec3 scale = glm::max(size, vec3(1e-3f)) / def;
     if (glm::any(glm::greaterThan(glm::abs(scale - vec3(1.0f)), vec3(1e-4f))))
         shape = {Stretched(shape.body, scale, key), Stretched(shape.trim, scale, key)};

@@ -41,8 +41,6 @@ struct PropShape {
     ty::MeshPtr trim;
 };
 
-// The documented default size of a prop kind (docs/levels.md); the colliders match it.
-glm::vec3 PropDefaultSize(const std::string& kind);
 // Cached per kind and size; a size other than the default stretches the default design.
 const PropShape& PropMeshes(const std::string& kind, glm::vec3 size);
 // A cheaper design of the same silhouette for the scenery around the course (a few boxes, no

@@ -1,5 +1,7 @@
 #include "scenes/content/SettingScenery.h"
 
+#include "scenes/content/LevelSchema.h"
+
 // Sections: merging, placing, one function per setting, the entry point.
 #include <algorithm>
 #include <array>
@@ -239,7 +241,7 @@ void ParkedCar(Context& c, vec2 p, float yaw) {
     if (!c.Take(p, {1.8f, 4.3f}, yaw)) return;
     const vec3 at{p.x, 0, p.y};
     AddProp(c.s, "car", at, yaw, PropColour("car", at));
-    c.s.Solid(at, PropDefaultSize("car"), yaw);
+    c.s.Solid(at, LevelSchema::DefaultSize("car"), yaw);
 }
 
 // Cones in a ring far out: a forest or hills at the end of the view, cheap because far.
@@ -397,7 +399,7 @@ void Night(Context& c) {
         const vec3 at{p.x, 0, p.y};
         if (!c.Take(p, {2.5f, 10.0f}, yaw)) return;
         AddProp(c.s, "parked_truck", at, yaw, PropColour("parked_truck", at));
-        c.s.Solid(at, PropDefaultSize("parked_truck"), yaw);
+        c.s.Solid(at, LevelSchema::DefaultSize("parked_truck"), yaw);
     }, 8.0f);
     // Sheds: corrugated walls with a row of lit windows.
     ty::Material lit(vec4(1.0f, 0.85f, 0.5f, 1.0f));
