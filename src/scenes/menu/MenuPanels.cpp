@@ -61,8 +61,9 @@ TopBar MakeTopBar(ty::GameObject& screen, const std::string& title, bool withBac
     if (withBack)
         bar.back = &MakeButton(strip, backName, "\u2190", glm::vec2(-560.0f, 0.0f), glm::vec2(100.0f, 72.0f),
                                color::kAmber, color::kInk, 44);
+    // Beside the back button, not in the middle: the ad banner takes the top centre.
     if (!title.empty())
-        Label(strip, "Title", title, glm::vec2(0.0f), glm::vec2(600.0f, 70.0f), 42, color::kWhite, true);
+        Label(strip, "Title", title, glm::vec2(-385.0f, 0.0f), glm::vec2(240.0f, 70.0f), 40, color::kWhite, true);
     if (withCoins) bar.coins = &CoinPill(strip, "Coins", glm::vec2(1.0f, 0.5f), glm::vec2(-140.0f, 0.0f));
     return bar;
 }
