@@ -708,8 +708,9 @@ void GlRenderer::PlanWarmUp(int windowW, int windowH) {
             glViewport(0, 0, shadowSize_, shadowSize_);
             glClear(GL_DEPTH_BUFFER_BIT);
         });
-    // The built-in textures go up, one a step, and one of each way of sampling is kept for the
-    // draws.
+    // The built-in textures go up, one a step (with their mip levels, 2-3 ms each: uploading
+    // only one of each way of sampling left 12 ms of uploads in the level's first frame), and
+    // one of each way of sampling is kept for the draws.
     std::vector<std::string> names{""};
     for (const std::string& name : TextureLibrary::BuiltInNames()) names.push_back(name);
     for (const std::string& name : names)

@@ -63,8 +63,9 @@ public:
     // One step of the warm-up: draws a tiny mesh with one program variant (or a few) in the
     // state the frames draw it with, into targets the next frame clears or redraws, so the first
     // 3D frame finds them compiled (llvmpipe compiles a variant at its first draw in a given
-    // state, not at link). Also makes the scaled scene target and static shadow map and uploads
-    // the built-in textures. False once nothing is left.
+    // state, not at link, and again for each way a texture is sampled). Also makes the scaled
+    // scene target and the static shadow map and uploads the built-in textures. False once
+    // nothing is left.
     bool WarmUpStep(int windowWidth, int windowHeight);
     bool gles() const { return gles_; }
 
