@@ -3,7 +3,8 @@
 // the build function, the frame that runs it, the frame that commits the scene (its objects
 // wake), and the level's first frame (its components start: the level and truck are switched
 // on there). "scene" is build frame + commit frame + first frame: the level's own work; "boot"
-// is exec-side start (Runtime::Start) to the end of the level's first frame.
+// is exec-side start (Runtime::Start) to the end of the level's first frame; "longest frame before"
+// is the longest frame before the build (on boot, a splash frame with its warm-up step).
 //   bench_scene_build [--level N (1-based)] [--repeat R (5)] [--restarts K (3)] [--windowed]
 // Windowed needs a display (bench/scene_build.sh runs it under Xvfb with software GL).
 // TY_PERF_CTL=FIFO: writes "enable"/"disable" from the level build of the first boot to its first level frame, for
@@ -35,6 +36,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 struct Entry {
     double build = 0, buildFrame = 0, commitFrame = 0, firstFrame = 0, total = 0;
+    double longestBefore = 0;  // the longest frame before the build (the splash's, with its warm-up)
     double scene() const { return buildFrame + commitFrame + firstFrame; }
 };
 
@@ -59,6 +61,7 @@ bool RunToFirstLevelFrame(app::Runtime& runtime, double& buildMs, Clock::time_po
         const auto t0 = Clock::now();
         runtime.Frame(app::ScenarioRunner::kFrameStep);
         const double ms = Ms(Clock::now() - t0);
+        if (buildMs < 0) e.longestBefore = std::max(e.longestBefore, ms);
         if (!built && buildMs >= 0) {
             built = true;
             before = &ty::SceneManager::GetActiveScene();
@@ -96,11 +99,12 @@ void Print(const char* what, const std::vector<Entry>& runs) {
     const auto ff = col([](const Entry& e) { return e.firstFrame; });
     const auto sc = col([](const Entry& e) { return e.scene(); });
     const auto tot = col([](const Entry& e) { return e.total; });
+    const auto before = col([](const Entry& e) { return e.longestBefore; });
     std::printf("%-8s median (max) of %zu: build %.1f (%.1f) ms, build frame %.1f (%.1f), commit frame %.1f "
-                "(%.1f), first frame %.1f (%.1f), scene %.1f (%.1f), %s %.1f (%.1f) ms\n",
+                "(%.1f), first frame %.1f (%.1f), scene %.1f (%.1f), %s %.1f (%.1f) ms, longest frame before %.1f (%.1f)\n",
                 what, runs.size(), build.first, build.second, bf.first, bf.second, cf.first, cf.second, ff.first,
                 ff.second, sc.first, sc.second, what[0] == 'b' ? "start to first level frame" : "request to first level frame",
-                tot.first, tot.second);
+                tot.first, tot.second, before.first, before.second);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -16,10 +17,13 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ads/AdSimulation.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/tween/TweenModule.h"
+#include "platform/render/Font.h"
 #include "platform/render/RenderModule.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiModule.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowModule.h"
@@ -122,6 +126,15 @@ void Runtime::Frame(float dt) {
 // on first use, 1-2 ms apiece) and the level files and truck catalogue (read on first use).
 // Entering a level then finds them made instead of making them all in its first frame. Made
 // once per process (the tables are static), in headless runs too (they make the same textures).
+// Windowed, the HUD's font sizes and the renderer's warm-up follow: every program variant drawn
+// once, so the level's first frame compiles none.
+namespace {
+// The level HUD's text sizes at its 1280x720 reference (LevelHud): bold, and one regular. A size
+// a best-fit label picks besides these is baked in the level, as before.
+constexpr int kHudBoldSizes[] = {14, 18, 20, 24, 26, 30, 34, 40, 42};
+constexpr float kHudRegularSize = 18.0f;
+}  // namespace
+
 void Runtime::WarmUp() {
     static std::vector<std::function<void()>> steps = [] {
         std::vector<std::function<void()>> s;
@@ -132,10 +145,26 @@ void Runtime::WarmUp() {
         return s;
     }();
     static size_t done = 0;
-    if (done >= steps.size() || !ty::SceneManager::HasActiveScene() ||
+    if (!ty::SceneManager::HasActiveScene() ||
         ty::SceneManager::GetActiveScene().buildIndex() != scenes::kBootSceneIndex)
         return;
-    steps[done++]();
+    if (done < steps.size()) {
+        steps[done++]();
+        return;
+    }
+    if (!render_ || render_->headless()) return;
+    // Windowed, the level HUD's font sizes are baked (drawing bakes them; measuring does not)...
+    if (hudSizesBaked_ < std::size(kHudBoldSizes) + 1) {
+        const float scale = ty::Canvas::ComputeScaleFactor(
+            ty::CanvasScaleMode::ExpandWithScreenSize, glm::vec2(1280.0f, 720.0f), 0.5f,
+            glm::vec2(static_cast<float>(ty::Input::screenWidth()), static_cast<float>(ty::Input::screenHeight())));
+        const size_t i = hudSizesBaked_++;
+        if (i < std::size(kHudBoldSizes)) ty::Font::Bold().Atlas(static_cast<float>(kHudBoldSizes[i]) * scale);
+        else ty::Font::Default().Atlas(kHudRegularSize * scale);
+        return;
+    }
+    // ...then the renderer draws once with every program variant (once per context).
+    render_->WarmUpStep();
 }
 
 void Runtime::PaceToTransfers(float dt) {

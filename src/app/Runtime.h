@@ -63,6 +63,7 @@ private:
     std::unique_ptr<ty::Window> window_;
     std::unique_ptr<ty::Engine> engine_;
     ty::RenderModule* render_ = nullptr;
+    size_t hudSizesBaked_ = 0;  // WarmUp's font steps, windowed only
     bool shutDown_ = false;
 };
 

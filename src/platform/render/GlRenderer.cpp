@@ -625,6 +625,177 @@ void GlRenderer::DrawParticles(const SceneList& scene, const Camera& cam, const 
     glDisable(GL_BLEND);
 }
 
+// --- warm-up ---
+
+namespace {
+
+// llvmpipe compiles a program again for each way a texture is sampled: its format, wrap,
+// filter, mip levels and whether its sides are powers of two.
+unsigned long long SamplingKind(const Texture& t) {
+    auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    return static_cast<unsigned long long>(t.format()) | static_cast<unsigned>(t.wrap) << 2 |
+           static_cast<unsigned>(t.filter) << 4 | unsigned(t.mipmaps) << 6 | unsigned(pot(t.width())) << 7 |
+           unsigned(pot(t.height())) << 8 | unsigned(t.width() == 1 && t.height() == 1) << 9;
+}
+
+}  // namespace
+
+bool GlRenderer::WarmUpStep(int windowW, int windowH) {
+    if (!warmPlanned_) PlanWarmUp(windowW, windowH);
+    if (warmDone_ >= warmSteps_.size()) return false;
+    warmSteps_[warmDone_++]();
+    // Leaves the state a drawn frame leaves; what was drawn is cleared or redrawn by the next.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, std::max(windowW, 1), std::max(windowH, 1));
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glFrontFace(GL_CCW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    if (warmDone_ < warmSteps_.size()) return true;
+    warmMesh_.reset();
+    warmKinds_.clear();
+    return false;
+}
+
+void GlRenderer::PlanWarmUp(int windowW, int windowH) {
+    warmPlanned_ = true;
+    // One triangle of each winding over the viewport, so culling keeps one.
+    warmMesh_ = std::make_unique<Mesh>("warm-up");
+    for (const glm::vec3 p : {glm::vec3(-1, -1, 0), glm::vec3(3, -1, 0), glm::vec3(-1, 3, 0)})
+        warmMesh_->vertices.push_back(Vertex{p, glm::vec3(0, 1, 0), glm::vec2(p) * 0.5f + 0.5f, glm::vec4(1.0f)});
+    warmMesh_->indices = {0, 1, 2, 0, 2, 1};
+    warmMesh_->Apply();
+    auto& s = warmSteps_;
+    // The scaled scene target at the window's size, then its stretch over the window.
+    if (renderScale_ < 1.0f) {
+        s.emplace_back([this, windowW, windowH] {
+            if (BindSceneTarget(std::max(1, static_cast<int>(std::lround(windowW * renderScale_))),
+                                std::max(1, static_cast<int>(std::lround(windowH * renderScale_)))))
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        });
+        s.emplace_back([this, windowW, windowH] {
+            if (!sceneFbo_ || renderScale_ >= 1.0f) return;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        });
+    }
+    // The shadow pass, the static casters' map and its copy (the static map is drawn afresh
+    // by the first frame with shadows: staticValid_ stays false).
+    if (shadowFbo_)
+        s.emplace_back([this] {
+            if (copyImage_ && !staticTex_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
+            glBindFramebuffer(GL_FRAMEBUFFER, staticTex_ ? staticFbo_ : shadowFbo_);
+            glViewport(0, 0, shadowSize_, shadowSize_);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glViewport(0, 0, 4, 4);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3.0f);
+            depth_.Use();
+            depth_.Set("uMvp", glm::mat4(1.0f));
+            DrawMesh(*warmMesh_);
+            if (staticTex_)
+                copyImage_(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0,
+                           shadowSize_, shadowSize_, 1);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+            glViewport(0, 0, shadowSize_, shadowSize_);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        });
+    // The built-in textures go up, one a step (with their mip levels, 2-3 ms each: uploading
+    // only one of each way of sampling left 12 ms of uploads in the level's first frame), and
+    // one of each way of sampling is kept for the draws.
+    std::vector<std::string> names{""};
+    for (const std::string& name : TextureLibrary::BuiltInNames()) names.push_back(name);
+    for (const std::string& name : names)
+        s.emplace_back([this, name] {
+            const TexturePtr t = name.empty() ? white_ : TextureLibrary::Get(name);
+            if (!t) return;
+            BindTexture(*t, 0);
+            for (const TexturePtr& k : warmKinds_)
+                if (SamplingKind(*k) == SamplingKind(*t)) return;
+            warmKinds_.push_back(t);
+        });
+    const unsigned fog = RenderSettings::fog ? kFog : 0u;
+    std::vector<unsigned> lit{kUnlit, 0u, kSpec};
+    if (shadowFbo_) lit.insert(lit.end(), {kReceive, kSpec | kReceive});
+    for (const bool transparent : {false, true})
+        for (const unsigned f : lit) s.emplace_back([this, f, fog, transparent] { WarmLit(f | fog, transparent); });
+    s.emplace_back([this] {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_ && renderScale_ < 1.0f ? sceneFbo_ : 0);
+        glViewport(0, 0, 4, 4);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        sky_.Use();
+        sky_.Set("uInvViewProj", glm::mat4(1.0f));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        // Particles: blended, no depth writes.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        particle_.Use();
+        particle_.Set("uViewProj", glm::mat4(1.0f));
+        const float v[] = {-1, -1, 0, 1, 1, 1, 1, 3, -1, 0, 1, 1, 1, 1, -1, 3, 0, 1, 1, 1, 1};
+        glBindVertexArray(particleVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    });
+    s.emplace_back([this, windowW, windowH] { WarmUi(windowW, windowH); });
+}
+
+void GlRenderer::WarmLit(unsigned features, bool transparent) {
+    GlShader* sh = Lit(features);
+    if (!sh) return;
+    // The camera pass's state (see RenderCamera) into the target it draws into.
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_ && renderScale_ < 1.0f ? sceneFbo_ : 0);
+    glViewport(0, 0, 4, 4);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    if (transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    sh->Use();
+    for (const char* m : {"uViewProj", "uModel", "uLightViewProj"}) sh->Set(m, glm::mat4(1.0f));
+    sh->Set("uNormalMat", glm::mat3(1.0f));
+    sh->Set("uColor", glm::vec4(1.0f));
+    sh->Set("uUvST", glm::vec4(1, 1, 0, 0));
+    sh->Set("uTex", 0);
+    sh->Set("uShadow", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, (features & kReceive) ? shadowTex_ : 0);
+    for (const TexturePtr& t : warmKinds_) {
+        BindTexture(*t, 0);
+        DrawMesh(*warmMesh_);
+    }
+}
+
+// The UI's program with each way of sampling, font atlases among them, into the window.
+void GlRenderer::WarmUi(int windowW, int windowH) {
+    auto atlas = std::make_shared<Texture>(4, 4, "warm-up atlas", Texture::Format::Alpha8);
+    atlas->wrap = Texture::Wrap::Clamp;
+    atlas->mipmaps = false;
+    std::vector<TexturePtr> kinds = warmKinds_;
+    kinds.push_back(atlas);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ui_->Begin(std::max(windowW, 1), std::max(windowH, 1));
+    for (const TexturePtr& t : kinds) ui_->Quad(glm::vec2(0.0f), glm::vec2(2.0f), glm::vec4(1.0f), t);
+    ui_->End();
+}
+
 // --- read-back ---
 
 void GlRenderer::ReadPixels(std::vector<uint8_t>& out, int& w, int& h) {

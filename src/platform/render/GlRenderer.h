@@ -3,6 +3,7 @@
 // and each camera's view (sky, opaque, transparent, particles), and owns the 2D batch for the
 // UI. Uses only what OpenGL 3.3 core and OpenGL ES 3.0 share.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,14 @@ public:
     // Makes sure the texture is on the GPU and binds it to `unit`.
     void BindTexture(const Texture& tex, int unit);
     unsigned context() const { return context_; }
+
+    // One step of the warm-up: draws a tiny mesh with one program variant (or a few) in the
+    // state the frames draw it with, into targets the next frame clears or redraws, so the first
+    // 3D frame finds them compiled (llvmpipe compiles a variant at its first draw in a given
+    // state, not at link, and again for each way a texture is sampled). Also makes the scaled
+    // scene target and the static shadow map and uploads the built-in textures. False once
+    // nothing is left.
+    bool WarmUpStep(int windowWidth, int windowHeight);
     bool gles() const { return gles_; }
 
 private:
@@ -68,6 +77,9 @@ private:
                        RenderStats& stats);
     void EmptyTrash();
     bool BindSceneTarget(int width, int height);
+    void PlanWarmUp(int windowWidth, int windowHeight);
+    void WarmLit(unsigned features, bool transparent);
+    void WarmUi(int windowWidth, int windowHeight);
 
     bool gles_;
     unsigned context_;
@@ -104,6 +116,11 @@ private:
     float maxAniso_ = 0.0f;
     bool software_ = false;  // cheaper sampling for software GL (TY_RENDER_QUALITY=low|high)
     TexturePtr white_;
+    std::vector<std::function<void()>> warmSteps_;
+    size_t warmDone_ = 0;
+    bool warmPlanned_ = false;
+    std::unique_ptr<Mesh> warmMesh_;
+    std::vector<TexturePtr> warmKinds_;  // one texture of each way of sampling
     std::unique_ptr<Batch2D> ui_;
     MeshBatcher batcher_;
 };

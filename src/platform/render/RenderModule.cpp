@@ -35,6 +35,8 @@ RenderModule::RenderModule(Window* window) : window_(window) {
 
 RenderModule::~RenderModule() = default;
 
+bool RenderModule::WarmUpStep() { return gl_ && gl_->WarmUpStep(window_->width(), window_->height()); }
+
 void RenderModule::PollInput() { FrameStats::MarkFrameStart(); }
 
 void RenderModule::RequestScreenshot(std::string path,

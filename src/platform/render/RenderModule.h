@@ -38,6 +38,9 @@ public:
     void Draw() override;
 
     bool headless() const { return window_ == nullptr; }
+    // One step of the renderer's warm-up (GlRenderer::WarmUpStep), for frames that draw little
+    // (the boot splash). False once done, and always without a GL context (headless).
+    bool WarmUpStep();
     // Writes a PNG of the next drawn frame to `path`; `done` (optional) gets the outcome.
     // Headless: nothing is drawn, so the request fails at the next Draw with a warning.
     void RequestScreenshot(std::string path,

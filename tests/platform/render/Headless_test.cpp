@@ -218,5 +218,13 @@ TEST_F(HeadlessRender, ParticlesRepeatWithTheSeedAndScreenshotsAreRefused) {
     EXPECT_EQ(render->stats().framesDrawn, 0);
 }
 
+// Without a GL context (headless) the warm-up has nothing to compile and makes no GL call, which
+// would crash here.
+TEST_F(HeadlessRender, WarmUpWithoutAGlContextDoesNothing) {
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(render->WarmUpStep());
+    engine->Frame(1.0f / 60.0f);
+    EXPECT_EQ(render->stats().framesDrawn, 0);
+}
+
 }  // namespace
 }  // namespace tytest

@@ -199,6 +199,32 @@ TEST_P(GlFixture, StaticWorldShadowIsKeptWhileOnlyTheTruckMovesAndMatchesAFreshO
     EXPECT_LT(differing, kept.size() / 10000);
 }
 
+// The warm-up draws into targets the frames clear or redraw and leaves the state a frame leaves:
+// a renderer warmed up between frames (as during the boot splash) draws the yard exactly as a
+// cold one does, shadows, transparency, particles and UI included.
+TEST_P(GlFixture, WarmedUpRendererDrawsTheSamePictureAsAColdOne) {
+    auto yard = [&] {
+        BuildRenderScene(scene());
+        Step(3);
+        return render->lastFrame();
+    };
+    const std::vector<uint8_t> cold = yard();
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(render->WarmUpStep()) << "a GL context has variants to warm";
+    int steps = 1;
+    while (render->WarmUpStep()) {
+        Step();
+        ASSERT_LT(++steps, 200) << "the warm-up ends";
+    }
+    EXPECT_FALSE(render->WarmUpStep()) << "done once";
+    const std::vector<uint8_t> warm = yard();
+    ASSERT_EQ(warm.size(), cold.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < cold.size(); ++i) differing += cold[i] != warm[i];
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_P(GlFixture, SoftwareGlDropsTheRenderScaleWhileFramesRunOverBudgetAndComesBack) {
     unsetenv("TY_RENDER_SCALE");
     ty::GlRenderer gl(GetParam());
