@@ -304,8 +304,7 @@ void GlRenderer::BeginFrame(int width, int height, bool scene3d) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     sceneBound_ = false;
     if (scene3d && renderScale_ < 1.0f) {
-        sceneBound_ = BindSceneTarget(std::max(1, static_cast<int>(std::lround(width * renderScale_))),
-                                      std::max(1, static_cast<int>(std::lround(height * renderScale_))));
+        sceneBound_ = BindScaledSceneTarget(width, height);
         if (sceneBound_) {
             width_ = sceneW_;
             height_ = sceneH_;
@@ -357,13 +356,24 @@ bool GlRenderer::BindSceneTarget(int width, int height) {
     return true;
 }
 
+bool GlRenderer::BindScaledSceneTarget(int windowW, int windowH) {
+    auto scaled = [this](int n) { return std::max(1, static_cast<int>(std::lround(n * renderScale_))); };
+    return BindSceneTarget(scaled(windowW), scaled(windowH));
+}
+
+void GlRenderer::BlitSceneTo(int windowW, int windowH) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+}
+
+unsigned GlRenderer::CameraTarget() const { return sceneFbo_ && renderScale_ < 1.0f ? sceneFbo_ : 0; }
+
 void GlRenderer::EndScene() {
     if (!sceneBound_) return;
     sceneBound_ = false;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW_, windowH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    BlitSceneTo(windowW_, windowH_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     width_ = windowW_;
     height_ = windowH_;
@@ -371,6 +381,16 @@ void GlRenderer::EndScene() {
 }
 
 // --- shadow pass ---
+
+// The static casters' map is made with the first shadow; without it image copies are of no use.
+void GlRenderer::EnsureStaticShadowTarget() {
+    if (copyImage_ && !staticTex_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
+}
+
+void GlRenderer::CopyStaticShadow() {
+    copyImage_(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowSize_,
+               shadowSize_, 1);
+}
 
 // The map covers a square ahead of the camera, a little larger than the shadow distance, and
 // moves in steps of a quarter of it (whole texels, so shadows do not crawl); while it stays put the static casters' depth is kept in a
@@ -399,9 +419,12 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
     shadowTexel_ = 1.0f / static_cast<float>(shadowSize_);
     shadowWorldTexel_ = half * 2.0f / static_cast<float>(shadowSize_);
 
-    if (copyImage_ && !staticTex_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
+    EnsureStaticShadowTarget();
     const Frustum fr(lightViewProj_);
-    std::vector<const DrawItem*> still, moving;
+    std::vector<const DrawItem*>& still = shadowStill_;
+    std::vector<const DrawItem*>& moving = shadowMoving_;
+    still.clear();
+    moving.clear();
     unsigned long long sig = 1469598103934665603ull;
     auto mix = [&sig](const void* p, size_t n) {
         for (size_t i = 0; i < n; ++i) sig = (sig ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
@@ -445,8 +468,7 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     if (staticTex_)
-        copyImage_(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0,
-                           shadowSize_, shadowSize_, 1);
+        CopyStaticShadow();
     else
         glClear(GL_DEPTH_BUFFER_BIT);
     casters(moving);
@@ -674,22 +696,18 @@ void GlRenderer::PlanWarmUp(int windowW, int windowH) {
     // The scaled scene target at the window's size, then its stretch over the window.
     if (renderScale_ < 1.0f) {
         s.emplace_back([this, windowW, windowH] {
-            if (BindSceneTarget(std::max(1, static_cast<int>(std::lround(windowW * renderScale_))),
-                                std::max(1, static_cast<int>(std::lround(windowH * renderScale_)))))
+            if (BindScaledSceneTarget(windowW, windowH))
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         });
         s.emplace_back([this, windowW, windowH] {
-            if (!sceneFbo_ || renderScale_ >= 1.0f) return;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            if (CameraTarget()) BlitSceneTo(windowW, windowH);
         });
     }
     // The shadow pass, the static casters' map and its copy (the static map is drawn afresh
     // by the first frame with shadows: staticValid_ stays false).
     if (shadowFbo_)
         s.emplace_back([this] {
-            if (copyImage_ && !staticTex_ && !MakeDepthTarget(staticTex_, staticFbo_)) copyImage_ = nullptr;
+            EnsureStaticShadowTarget();
             glBindFramebuffer(GL_FRAMEBUFFER, staticTex_ ? staticFbo_ : shadowFbo_);
             glViewport(0, 0, shadowSize_, shadowSize_);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -701,9 +719,7 @@ void GlRenderer::PlanWarmUp(int windowW, int windowH) {
             depth_.Use();
             depth_.Set("uMvp", glm::mat4(1.0f));
             DrawMesh(*warmMesh_);
-            if (staticTex_)
-                copyImage_(staticTex_, GL_TEXTURE_2D, 0, 0, 0, 0, shadowTex_, GL_TEXTURE_2D, 0, 0, 0, 0,
-                           shadowSize_, shadowSize_, 1);
+            if (staticTex_) CopyStaticShadow();
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
             glViewport(0, 0, shadowSize_, shadowSize_);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -728,7 +744,7 @@ void GlRenderer::PlanWarmUp(int windowW, int windowH) {
     for (const bool transparent : {false, true})
         for (const unsigned f : lit) s.emplace_back([this, f, fog, transparent] { WarmLit(f | fog, transparent); });
     s.emplace_back([this] {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_ && renderScale_ < 1.0f ? sceneFbo_ : 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, CameraTarget());
         glViewport(0, 0, 4, 4);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -754,7 +770,7 @@ void GlRenderer::WarmLit(unsigned features, bool transparent) {
     GlShader* sh = Lit(features);
     if (!sh) return;
     // The camera pass's state (see RenderCamera) into the target it draws into.
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_ && renderScale_ < 1.0f ? sceneFbo_ : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, CameraTarget());
     glViewport(0, 0, 4, 4);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 4, 4);

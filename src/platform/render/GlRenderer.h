@@ -77,6 +77,11 @@ private:
                        RenderStats& stats);
     void EmptyTrash();
     bool BindSceneTarget(int width, int height);
+    // The scene target at the render scale of a window of this size.
+    bool BindScaledSceneTarget(int windowWidth, int windowHeight);
+    void BlitSceneTo(int windowWidth, int windowHeight);
+    // Where the camera passes draw: the scaled scene target, or the window (0).
+    unsigned CameraTarget() const;
     void PlanWarmUp(int windowWidth, int windowHeight);
     void WarmLit(unsigned features, bool transparent);
     void WarmUi(int windowWidth, int windowHeight);
@@ -98,6 +103,8 @@ private:
     std::string litError_;
     GlShader depth_, sky_, particle_;
     bool MakeDepthTarget(unsigned& tex, unsigned& fbo);
+    void EnsureStaticShadowTarget();
+    void CopyStaticShadow();  // the static casters' depth into the shadow map
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     // The static casters' depth; 0 without image copies (then every caster draws every frame).
     unsigned staticFbo_ = 0, staticTex_ = 0;
@@ -106,6 +113,8 @@ private:
     unsigned long long staticSignature_ = 0;
     bool staticValid_ = false;
     long long staticShadowRenders_ = 0;
+    // The shadow pass's casters, kept so a frame allocates nothing.
+    std::vector<const DrawItem*> shadowStill_, shadowMoving_;
     int shadowSize_ = 1280;  // TY_SHADOW_SIZE overrides
     float shadowWorldTexel_ = 0.0f;
     bool shadowReady_ = false;
