@@ -38,10 +38,10 @@ const std::map<int, int>& CpIndex() {
     return index;
 }
 
-// The codepoint drawn for `cp`: itself when baked, else '?'.
-int Drawn(uint32_t cp) {
+// Position in Cps() of the codepoint drawn for `cp`: itself when baked, else '?'.
+size_t DrawnIndex(uint32_t cp) {
     auto it = CpIndex().find(static_cast<int>(cp));
-    return it != CpIndex().end() ? it->first : '?';
+    return static_cast<size_t>(it != CpIndex().end() ? it->second : CpIndex().at('?'));
 }
 
 // Larger sizes are drawn from the 128 px bake, scaled, to keep atlases small.
@@ -165,9 +165,10 @@ float Font::LayoutLine(const std::string& utf8, float px, std::vector<Glyph>& ou
     float x = 0.0f;
     int prev = 0;
     for (uint32_t cp : cps) {
-        const int c = Drawn(cp);
+        const size_t i = DrawnIndex(cp);
+        const int c = Cps()[i];
         if (prev) x += kernScale * static_cast<float>(stbtt_GetCodepointKernAdvance(info, prev, c));
-        const stbtt_packedchar& pc = b.chars[static_cast<size_t>(CpIndex().at(c))];
+        const stbtt_packedchar& pc = b.chars[i];
         if (c != ' ') {
             Glyph g;
             g.min = glm::vec2(x + pc.xoff * scale, -pc.yoff2 * scale);
@@ -196,9 +197,10 @@ float Font::MeasureWidth(const std::string& utf8, float px) {
     float x = 0.0f;
     int prev = 0;
     for (uint32_t cp : cps) {
-        const int c = Drawn(cp);
+        const size_t i = DrawnIndex(cp);
+        const int c = Cps()[i];
         if (prev) x += kernScale * static_cast<float>(stbtt_GetCodepointKernAdvance(info, prev, c));
-        const float xadvance = bakeScale * static_cast<float>(advances_[static_cast<size_t>(CpIndex().at(c))]);
+        const float xadvance = bakeScale * static_cast<float>(advances_[i]);
         x += xadvance * scale;
         prev = c;
     }
