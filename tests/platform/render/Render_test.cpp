@@ -18,6 +18,13 @@ namespace {
 bool Green(glm::ivec3 c) { return c.g > c.r + 40 && c.g > c.b + 40; }
 bool Yellow(glm::ivec3 c) { return c.r > 150 && c.g > 110 && c.b + 70 < c.g; }
 
+// Bytes that differ between two frames of the same size.
+size_t DifferingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+    return differing;
+}
+
 TEST_P(GlFixture, YardShowsTheFinishPadWhereTheCameraProjectsIt) {
     RenderScene s = BuildRenderScene(scene());
     Step(3);
@@ -150,23 +157,25 @@ TEST_P(GlFixture, ConfettiBurstIsDrawnAndEnds) {
 TEST_P(GlFixture, StaticWorldShadowIsKeptWhileOnlyTheTruckMovesAndMatchesAFreshOne) {
     RenderScene s = BuildRenderScene(scene());
     Step(2);
-    if (render->stats().staticShadowRenders == 0) {
-        // A context without image copies keeps nothing: every caster is drawn every frame, and a
-        // barrier that moves away and back leaves the picture as it was.
-        const std::vector<uint8_t> before = render->lastFrame();
-        ty::GameObject* barrier = engine->FindObjectByName("Barrier");
-        ASSERT_NE(barrier, nullptr);
+    ty::GameObject* barrier = engine->FindObjectByName("Barrier");
+    ASSERT_NE(barrier, nullptr);
+    // The barrier moves away and back, then stands still until it counts as static again.
+    auto barrierTrip = [&] {
         const glm::vec3 at = barrier->transform().position();
         barrier->transform().SetPosition(at + glm::vec3(0, 0, 5.0f));
         Step();
         barrier->transform().SetPosition(at);
         Step(ty::MeshBatcher::kSettleBuilds + 2);
+    };
+    if (render->stats().staticShadowRenders == 0) {
+        // A context without image copies keeps nothing: every caster is drawn every frame, and a
+        // barrier that moves away and back leaves the picture as it was.
+        const std::vector<uint8_t> before = render->lastFrame();
+        barrierTrip();
         EXPECT_EQ(render->stats().staticShadowRenders, 0) << "nothing kept, nothing counted";
         const std::vector<uint8_t>& after = render->lastFrame();
         ASSERT_EQ(after.size(), before.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
-        EXPECT_LT(differing, before.size() / 10000);
+        EXPECT_LT(DifferingBytes(before, after), before.size() / 10000);
         return;
     }
     // Its first move takes the truck out of the static casters: drawn once more, then kept.
@@ -182,21 +191,13 @@ TEST_P(GlFixture, StaticWorldShadowIsKeptWhileOnlyTheTruckMovesAndMatchesAFreshO
 
     // A barrier moves away and back; once it has settled the static shadow is drawn afresh and
     // the picture is the one the kept shadow gave.
-    ty::GameObject* barrier = engine->FindObjectByName("Barrier");
-    ASSERT_NE(barrier, nullptr);
-    const glm::vec3 at = barrier->transform().position();
-    barrier->transform().SetPosition(at + glm::vec3(0, 0, 5.0f));
-    Step();
-    barrier->transform().SetPosition(at);
-    Step(ty::MeshBatcher::kSettleBuilds + 2);
+    barrierTrip();
     EXPECT_GT(render->stats().staticShadowRenders, drawn + 1);
     const std::vector<uint8_t>& fresh = render->lastFrame();
     ASSERT_EQ(fresh.size(), kept.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != fresh[i];
     // The settled truck is merged into world-space meshes again, which round a few edge pixels
     // differently from its own matrices.
-    EXPECT_LT(differing, kept.size() / 10000);
+    EXPECT_LT(DifferingBytes(kept, fresh), kept.size() / 10000);
 }
 
 // The warm-up draws into targets the frames clear or redraw and leaves the state a frame leaves:
@@ -220,9 +221,7 @@ TEST_P(GlFixture, WarmedUpRendererDrawsTheSamePictureAsAColdOne) {
     EXPECT_FALSE(render->WarmUpStep()) << "done once";
     const std::vector<uint8_t> warm = yard();
     ASSERT_EQ(warm.size(), cold.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < cold.size(); ++i) differing += cold[i] != warm[i];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(DifferingBytes(cold, warm), 0u);
 }
 
 TEST_P(GlFixture, SoftwareGlDropsTheRenderScaleWhileFramesRunOverBudgetAndComesBack) {
