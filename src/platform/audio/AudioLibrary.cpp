@@ -60,6 +60,15 @@ void Normalise(std::vector<float>& buf, float peak) {
 
 // --- the built-in sounds ---
 
+// `seconds` of sound, sample by sample: `sample(t)` is called in order of time, so it may keep
+// state (phases, filters) between calls.
+template <class F>
+std::vector<float> Render(float seconds, F sample) {
+    std::vector<float> b(static_cast<size_t>(seconds * kRate));
+    for (size_t i = 0; i < b.size(); ++i) b[i] = sample(static_cast<float>(i) / kRate);
+    return b;
+}
+
 std::vector<float> Click() {
     std::vector<float> b(static_cast<size_t>(0.05f * kRate));
     Noise nz;
@@ -73,14 +82,12 @@ std::vector<float> Click() {
 
 // A dull knock with a falling pitch: something solid was hit.
 std::vector<float> Hit() {
-    std::vector<float> b(static_cast<size_t>(0.35f * kRate));
     Noise nz;
     float phase = 0.0f;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const float t = static_cast<float>(i) / kRate;
+    std::vector<float> b = Render(0.35f, [&](float t) {
         phase += kTwoPi * (70.0f + 110.0f * std::exp(-t * 18.0f)) / kRate;
-        b[i] = std::exp(-t * 11.0f) * std::sin(phase) + 0.5f * nz.Next() * std::exp(-t * 60.0f);
-    }
+        return std::exp(-t * 11.0f) * std::sin(phase) + 0.5f * nz.Next() * std::exp(-t * 60.0f);
+    });
     Normalise(b, 0.8f);
     return b;
 }
@@ -131,15 +138,6 @@ std::vector<float> Engine() {
         b[i] = x;
     }
     Normalise(b, 0.5f);
-    return b;
-}
-
-// `seconds` of sound, sample by sample: `sample(t)` is called in order of time, so it may keep
-// state (phases, filters) between calls.
-template <class F>
-std::vector<float> Render(float seconds, F sample) {
-    std::vector<float> b(static_cast<size_t>(seconds * kRate));
-    for (size_t i = 0; i < b.size(); ++i) b[i] = sample(static_cast<float>(i) / kRate);
     return b;
 }
 
