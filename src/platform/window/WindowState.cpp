@@ -1,6 +1,5 @@
 #include "platform/window/WindowState.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/NumberText.h"
 #include "platform/storage/CrashSafeFile.h"
 
 namespace ty {
@@ -84,13 +84,10 @@ bool SaveWindowState(const std::string& path, const WindowState& state, std::str
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
     const size_t sep = text.find('x');
     if (sep == std::string::npos) return false;
-    const auto number = [](const char* b, const char* e, int& v) {
-        if (b == e || *b == '+' || *b == '-') return false;
-        auto [p, ec] = std::from_chars(b, e, v);
-        return ec == std::errc() && p == e && ValidSide(v);
-    };
+    // A sign cannot pass: '+' does not parse and a negative side is out of range.
     int w = 0, h = 0;
-    if (!number(text.data(), text.data() + sep, w) || !number(text.data() + sep + 1, text.data() + text.size(), h))
+    if (!ParseWhole(text.substr(0, sep), w) || !ParseWhole(text.substr(sep + 1), h) || !ValidSide(w) ||
+        !ValidSide(h))
         return false;
     width = w;
     height = h;
