@@ -14,14 +14,7 @@
 using ty::Log;
 using ty::remote::RemoteConfig;
 
-void FireBaseConfig::Awake() {
-    if (!Instance) {
-        Instance = this;
-        ty::DontDestroyOnLoad(gameObject());
-    } else if (Instance.TryGet() != this) {
-        ty::Destroy(gameObject());
-    }
-}
+void FireBaseConfig::Awake() { RegisterKeptInstance<FireBaseConfig>(*this, Instance); }
 
 void FireBaseConfig::Start() {
     try {

@@ -136,7 +136,7 @@ void NetWorker::Run() {
         for (auto& [request, limits] : arrived) Begin(std::move(request), limits);
 
         for (size_t i = 0; i < active_.size();) {
-            if (active_[i]->request->abortRequested.load()) End(*active_[i], FailedResult("aborted"));
+            if (active_[i]->request->abortRequested.load()) End(*active_[i], CancelledResult("aborted"));
             else ++i;
         }
 
@@ -152,12 +152,12 @@ void NetWorker::Run() {
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
 
-    while (!active_.empty()) End(*active_.back(), FailedResult(kCancelledByShutdown));
+    while (!active_.empty()) End(*active_.back(), CancelledResult(kCancelledByShutdown));
     {
         std::lock_guard<std::mutex> lock(mutex_);
         closing_ = true;
         for (auto& [request, limits] : incoming_)
-            PostResult(request, FailedResult(kCancelledByShutdown));
+            PostResult(request, CancelledResult(kCancelledByShutdown));
         incoming_.clear();
     }
     curl_multi_cleanup(multi_);

@@ -40,4 +40,11 @@ inline WebResult FailedResult(std::string error) {
     return r;
 }
 
+// A request ended on this side: aborted, or cancelled by Shutdown.
+inline WebResult CancelledResult(std::string error) {
+    WebResult r = FailedResult(std::move(error));
+    r.cancelled = true;
+    return r;
+}
+
 }  // namespace ty::net

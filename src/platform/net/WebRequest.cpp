@@ -91,10 +91,10 @@ void WebRequest::Send(Callback done, Ref<Component> owner) {
     s.owner = owner;
 
     NetState& state = State();
-    std::string refusal = s.abortRequested ? "aborted"
-                          : state.shutDown ? "cancelled: the network is shut down"
-                                           : CheckOptions(s.options);
-    if (!refusal.empty()) return PostResult(shared_, FailedResult(std::move(refusal)));
+    if (s.abortRequested) return PostResult(shared_, CancelledResult("aborted"));
+    if (state.shutDown) return PostResult(shared_, CancelledResult("cancelled: the network is shut down"));
+    if (std::string refusal = CheckOptions(s.options); !refusal.empty())
+        return PostResult(shared_, FailedResult(std::move(refusal)));
 
     state.inFlight.insert(shared_);
     if (!state.worker) state.worker = NetWorker::Start();
@@ -126,7 +126,7 @@ void WebRequest::Shutdown(std::chrono::milliseconds budget) {
         Log::Warning("network: the worker did not stop within " + std::to_string(budget.count()) +
                      " ms and is left to end by itself");
     // Whatever the worker did not get to reports its cancellation here.
-    for (const auto& s : state.inFlight) PostResult(s, FailedResult(kCancelledByShutdown));
+    for (const auto& s : state.inFlight) PostResult(s, CancelledResult(kCancelledByShutdown));
 }
 
 std::string WebRequest::CheckUrl(const std::string& url) { return CheckRequestUrl(url); }

@@ -35,6 +35,8 @@ struct WebResult {
     long status = 0;          // HTTP status; 0 when nothing arrived
     std::string body;
     std::string error;        // why it failed: refused URL, timeout, cap, TLS, connection, ...
+    // Aborted, or cut off by Shutdown (at quit): ended here, not a failure of the server.
+    bool cancelled = false;
     // Response headers, names in lower case (the last value of a repeated header).
     std::map<std::string, std::string> headers;
     // transferred and 2xx.

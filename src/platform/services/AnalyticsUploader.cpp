@@ -87,7 +87,7 @@ void AnalyticsUploader::OnResult(const net::WebResult& r, const Batch& batch) {
             backoff_ = std::min(backoff_ * 2, policy_.maxBackoff);
             retryAt_ = Clock::now() + delay;
             // A shutdown at quit is no failure worth a warning; the batch stays queued on disk.
-            if (!failing_ && !WasCancelled(r)) {
+            if (!failing_ && !r.cancelled) {
                 failing_ = true;
                 warning = "upload failed (" +
                           (r.transferred ? "HTTP " + std::to_string(r.status) : r.error) +

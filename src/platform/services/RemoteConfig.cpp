@@ -93,6 +93,13 @@ Ending Failed(State& s, FetchFailureReason reason, std::string why, bool warn) {
     return {TaskEnd::Faulted, std::move(why), warn};
 }
 
+// Ended on this side (aborted, the network shut down at quit, or a scripted cancel): no warning.
+Ending Cancelled(State& s, std::string why) {
+    s.info.lastFetchStatus = LastFetchStatus::Failure;
+    s.info.lastFetchFailureReason = FetchFailureReason::Invalid;
+    return {TaskEnd::Cancelled, std::move(why), false};
+}
+
 Ending Throttled(State& s, SysClock::time_point until, std::string why, bool warn) {
     s.throttle.ThrottleUntil(until);
     s.info.throttledEndTime = s.throttle.throttledUntil();
@@ -133,11 +140,7 @@ void EndOnWorker(State& s, unsigned generation, Task<bool> task, Decide decide) 
 
 Ending Judge(State& s, const net::WebResult& r) {
     const auto now = Now(s);
-    if (WasCancelled(r)) {
-        s.info.lastFetchStatus = LastFetchStatus::Failure;
-        s.info.lastFetchFailureReason = FetchFailureReason::Invalid;
-        return {TaskEnd::Cancelled, r.error, false};
-    }
+    if (r.cancelled) return Cancelled(s, r.error);
     if (!r.transferred) return Failed(s, FetchFailureReason::Error, "request failed: " + r.error, true);
     if (r.status == 304) {
         if (!s.haveFetched)
@@ -177,10 +180,7 @@ Ending Scripted(State& s, ScriptedEnd end, double throttleSeconds) {
             return Throttled(s, now + std::chrono::duration_cast<SysClock::duration>(span),
                              "scripted throttle", false);
         }
-        case ScriptedEnd::Cancelled:
-            s.info.lastFetchStatus = LastFetchStatus::Failure;
-            s.info.lastFetchFailureReason = FetchFailureReason::Invalid;
-            return {TaskEnd::Cancelled, {}, false};
+        case ScriptedEnd::Cancelled: return Cancelled(s, {});
         case ScriptedEnd::Pending:
             break;
     }

@@ -1,8 +1,9 @@
 #include "platform/services/UploadQueue.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
+
+#include "platform/storage/CrashSafeFile.h"
 
 namespace ty::analytics {
 
@@ -78,14 +79,13 @@ bool UploadQueue::Persist() {
         unwritten_ = 0;
     }
     // Written outside the lock: pushing must not wait for the disk. Persist runs on one thread.
-    const std::string target = rewrite ? path + ".tmp" : path;
-    std::FILE* f = std::fopen(target.c_str(), rewrite ? "wb" : "ab");
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (ok && rewrite) {
-        std::error_code ec;
-        std::filesystem::rename(target, path, ec);
-        ok = !ec;
+    bool ok = false;
+    if (rewrite) {
+        std::string error;
+        ok = ReplaceFileAtomically(path, text, error) != ReplaceOutcome::NotReplaced;
+    } else if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = std::fclose(f) == 0 && ok;
     }
     if (!ok) {
         // Try again with the whole queue next time.

@@ -22,8 +22,4 @@ std::optional<std::chrono::seconds> RetryAfterOf(const std::map<std::string, std
     return ParseRetryAfter(it->second);
 }
 
-bool WasCancelled(const net::WebResult& r) {
-    return !r.transferred && (r.error == "aborted" || r.error.rfind("cancelled", 0) == 0);
-}
-
 }  // namespace ty
