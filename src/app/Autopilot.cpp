@@ -118,15 +118,23 @@ float Autopilot::LegSpeedAt(const Leg& leg, float s) const {
 
 // --- moving obstacles ----------------------------------------------------------------------
 
+// The hazard's axes are read once per look at it, not at every path sample.
+Autopilot::Footprint Autopilot::FootprintOf(ty::Component* hazard, glm::vec2 half) {
+    Footprint f{half, glm::vec3(0.0f), glm::vec3(0.0f)};
+    if (half.x > 0.0f) {
+        f.right = Flat(hazard->transform().right());
+        f.fwd = Flat(hazard->transform().forward());
+    }
+    return f;
+}
+
 // Room between a point of the path and the hazard standing at `at`, less the truck's half width:
 // a forklift counts as a disc, a sliding block or a crossing vehicle as its turned box.
-float Autopilot::HazardGap(ty::Component* hazard, glm::vec2 half, glm::vec3 at, glm::vec3 p) const {
+float Autopilot::HazardGap(const Footprint& f, glm::vec3 at, glm::vec3 p) const {
     const glm::vec3 d = Flat(p) - Flat(at);
-    if (half.x <= 0.0f) return glm::length(d) - truckWidth * 0.5f - kHazardRadius;
-    const glm::vec3 right = Flat(hazard->transform().right());
-    const glm::vec3 fwd = Flat(hazard->transform().forward());
-    const float dx = std::max(std::fabs(glm::dot(d, right)) - half.x, 0.0f);
-    const float dz = std::max(std::fabs(glm::dot(d, fwd)) - half.y, 0.0f);
+    if (f.half.x <= 0.0f) return glm::length(d) - truckWidth * 0.5f - kHazardRadius;
+    const float dx = std::max(std::fabs(glm::dot(d, f.right)) - f.half.x, 0.0f);
+    const float dz = std::max(std::fabs(glm::dot(d, f.fwd)) - f.half.y, 0.0f);
     return std::hypot(dx, dz) - truckWidth * 0.5f - kHazardMargin;
 }
 
@@ -137,8 +145,9 @@ bool Autopilot::HazardInCorridor(const Crossing& c, float time) const {
         at = m->TargetAt(time, ty::Time::fixedDeltaTime());
     }
     const Leg& leg = legs_[static_cast<size_t>(leg_)];
+    const Footprint f = FootprintOf(c.hazard, c.half);
     for (float s = c.sIn; s <= c.sOut; s += kSample)
-        if (HazardGap(c.hazard, c.half, at, PointAt(leg, s)) < 0.0f) return true;
+        if (HazardGap(f, at, PointAt(leg, s)) < 0.0f) return true;
     return false;
 }
 
@@ -180,12 +189,15 @@ void Autopilot::PrepareCrossings() {
             }
         }
         float sIn = 1e9f, sOut = -1e9f;
-        for (float s = 0.0f; s <= total + 0.01f; s += kSample)
+        const Footprint footprint = FootprintOf(h, half);
+        for (float s = 0.0f; s <= total + 0.01f; s += kSample) {
+            const glm::vec3 onPath = PointAt(leg, s);
             for (const glm::vec3& p : spots)
-                if (HazardGap(h, half, p, PointAt(leg, s)) < 0.0f) {
+                if (HazardGap(footprint, p, onPath) < 0.0f) {
                     sIn = std::min(sIn, s);
                     sOut = std::max(sOut, s);
                 }
+        }
         if (sIn <= sOut) crossings_.push_back({h, sIn, sOut, half});
     }
 }

@@ -70,7 +70,12 @@ private:
     glm::vec3 PointAt(const Leg& leg, float s) const;
     float Project(const Leg& leg, glm::vec3 p, float fromS) const;
     bool HazardInCorridor(const Crossing& c, float time) const;
-    float HazardGap(ty::Component* hazard, glm::vec2 half, glm::vec3 at, glm::vec3 p) const;
+    struct Footprint {  // a hazard's shape on the ground as it stands
+        glm::vec2 half;   // as in Crossing; zero for a disc
+        glm::vec3 right, fwd;
+    };
+    static Footprint FootprintOf(ty::Component* hazard, glm::vec2 half);
+    float HazardGap(const Footprint& f, glm::vec3 at, glm::vec3 p) const;
     bool HazardMayBlock(const Crossing& c, float s, float speed) const;
     float LegSpeedAt(const Leg& leg, float s) const;
 

@@ -129,14 +129,18 @@ struct CommandSpec {
 // Seconds, coordinates and factors past this are typing errors, and would overflow frame counts.
 constexpr double kLargestNumber = 1e9;
 
+// A plain number within the limit; `value` is what it says.
+bool IsNumber(const ScenarioToken& t, double& value) {
+    return !t.quoted && ParseFloatStrict(t.text, value) && std::isfinite(value) && std::fabs(value) <= kLargestNumber;
+}
 bool IsNumber(const ScenarioToken& t) {
     double d;
-    return !t.quoted && ParseFloatStrict(t.text, d) && std::isfinite(d) && std::fabs(d) <= kLargestNumber;
+    return IsNumber(t, d);
 }
 bool IsInt(const ScenarioToken& t) { long long v; return !t.quoted && ParseIntStrict(t.text, v); }
 bool IsNonNegativeNumber(const ScenarioToken& t) {
     double d;
-    return IsNumber(t) && ParseFloatStrict(t.text, d) && d >= 0;
+    return IsNumber(t, d) && d >= 0;
 }
 
 Check NumbersAt(std::vector<size_t> idx, const char* what) {
@@ -340,9 +344,9 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
 
 bool LoadScenarioFile(const std::string& path, ScenarioScript& out, std::string& error) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path + ": cannot read the file (" +
-                (::stat(path.c_str(), &st) != 0 ? "it does not exist" : "not a regular file") + ")";
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!exists || !S_ISREG(st.st_mode)) {
+        error = path + ": cannot read the file (" + (exists ? "not a regular file" : "it does not exist") + ")";
         return false;
     }
     std::ifstream in(path, std::ios::binary);

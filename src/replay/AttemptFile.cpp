@@ -46,7 +46,7 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const std::string& s) : s_(s) {}
+    explicit Reader(const std::string& s, size_t at = 0) : s_(s), at_(at) {}
     uint64_t Bytes(int n) {
         uint64_t v = 0;
         for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(s_[at_ + static_cast<size_t>(i)])) << (8 * i);
@@ -66,7 +66,7 @@ public:
 
 private:
     const std::string& s_;
-    size_t at_ = 0;
+    size_t at_;
 };
 
 bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -149,10 +149,8 @@ bool DecodeAttempt(const std::string& bytes, Attempt& out, std::string& error) {
                 " bytes where the counts give " + std::to_string(expected);
         return false;
     }
-    uint64_t stored = 0;
-    for (int i = 0; i < 8; ++i)
-        stored |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[expected - 8 + static_cast<size_t>(i)])) << (8 * i);
-    if (stored != Fnv1a(bytes.data(), expected - kChecksumBytes)) {
+    const size_t body = expected - kChecksumBytes;
+    if (Reader(bytes, body).Bytes(static_cast<int>(kChecksumBytes)) != Fnv1a(bytes.data(), body)) {
         error = "checksum mismatch (the file is damaged)";
         return false;
     }

@@ -92,16 +92,17 @@ void AttemptPlayer::RunFrames(ty::Engine& engine, float wallDt, bool headless) {
     const bool all = skipping_ || (headless && quitWhenDone_);
     if (!all) budget_ += static_cast<double>(wallDt) * speed_;
     int ran = 0;
-    while (frame_ < attempt_.frames.size() && !finished_) {
+    // Whether frame `i` still runs in this shown frame, `ran` frames having run in it.
+    const auto due = [&](size_t i, int ranSoFar) {
+        if (i >= attempt_.frames.size()) return false;
+        const FrameRecord& f = attempt_.frames[i];
+        return all || (static_cast<double>(f.dt) * f.timeScale <= budget_ && ranSoFar < kFramesPerShownFrame);
+    };
+    while (!finished_ && due(frame_, ran)) {
         const FrameRecord f = attempt_.frames[frame_];
-        const double cost = static_cast<double>(f.dt) * f.timeScale;
-        if (!all && (cost > budget_ || ran >= kFramesPerShownFrame)) break;
-        budget_ = std::max(0.0, budget_ - cost);
+        budget_ = std::max(0.0, budget_ - static_cast<double>(f.dt) * f.timeScale);
         // Only the last frame of a shown frame is drawn.
-        const bool last = frame_ + 1 == attempt_.frames.size();
-        const bool more = !last && (all || (static_cast<double>(attempt_.frames[frame_ + 1].dt) *
-                                                attempt_.frames[frame_ + 1].timeScale <= budget_ &&
-                                            ran + 1 < kFramesPerShownFrame));
+        const bool more = due(frame_ + 1, ran + 1);
         ty::Time::SetTimeScale(f.timeScale);
         ++frame_;
         ++ran;

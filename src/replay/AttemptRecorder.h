@@ -35,11 +35,11 @@ public:
 private:
     void NoteRevive(GameManager& gm);
     void Close(GameManager& gm);
+    void Overflow();
     Attempt attempt_;
     bool started_ = false;
     bool closed_ = false;
     bool failed_ = false;
-    void Overflow();
     int lostBefore_ = 0;  // lives lost before the last revive
 };
 

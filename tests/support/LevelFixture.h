@@ -34,6 +34,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/vehicle/MobileControls.h"
 #include "scenes/LevelScene.h"
+#include "support/TestGame.h"
 
 namespace tytest {
 
@@ -51,18 +52,13 @@ protected:
         ty::Input::Reset();
         ty::Haptics::Reset();
         GameManager::IsLevelComplete = GameManager::IsLevelFail = GameManager::IsLevelPause = false;
-        std::string error;
-        ASSERT_TRUE(ty::Settings::LoadFile(app::FindAssetsDir() + "/settings.json", error)) << error;
-        ASSERT_TRUE(ty::Settings::Override("test_courses", "true", error)) << error;
-        // No full-screen ad covers the level unless a test answers for one.
-        ASSERT_TRUE(ty::Settings::Override("ads", "manual", error)) << error;
         dir = std::filesystem::temp_directory_path() /
               ("ty_level_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        app::RuntimeOptions o;
-        o.dataDir = dir.string();
-        ASSERT_TRUE(runtime.Start(o, error)) << error;
+        // No full-screen ad covers the level unless a test answers for one.
+        std::string error;
+        ASSERT_TRUE(StartTestGame(runtime, dir, /*testCourses=*/true, error)) << error;
         // The game's own builder, with the test's switches and additions around it.
         ty::SceneManager::SetBuildScene(scenes::kLevelSceneIndex, "Level", [this](ty::Scene& s) {
             std::string ignored;
@@ -78,12 +74,10 @@ protected:
     }
 
     void TearDown() override {
-        runtime.Shutdown();
+        StopTestGame(runtime);
         std::string ignored;
-        ty::Settings::Override("test_courses", "false", ignored);
         ty::Settings::Override("test_level", "-1", ignored);
         ty::Settings::Override("test_truck", "0", ignored);
-        ty::Settings::Override("ads", "auto", ignored);
         ty::Input::Reset();
         std::filesystem::remove_all(dir);
     }

@@ -28,6 +28,7 @@
 #include "progress/CashManager.h"
 #include "progress/LevelManager.h"
 #include "scenes/MenuScene.h"
+#include "support/PointerTap.h"
 
 namespace tytest {
 
@@ -97,15 +98,7 @@ protected:
     void Tap(ty::GameObject& go) {
         std::string why;
         ASSERT_TRUE(ty::UiModule::Current()->CanTap(go, why)) << why;
-        const glm::vec2 p = ty::UiModule::ScreenCenterOf(go);
-        ty::InputEvent down{ty::InputEvent::Type::PointerDown};
-        down.position = p;
-        ty::Input::Push(down);
-        Step();
-        ty::InputEvent up{ty::InputEvent::Type::PointerUp};
-        up.position = p;
-        ty::Input::Push(up);
-        Step();
+        TapAt(ty::UiModule::ScreenCenterOf(go), [this] { Step(); });
     }
     ty::GameObject& Named(const std::string& name) {
         ty::GameObject* go = engine->FindObjectByName(name);

@@ -25,6 +25,7 @@
 #include "platform/services/ads/VideoAds.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
+#include "support/PointerTap.h"
 
 namespace tytest {
 
@@ -122,14 +123,7 @@ protected:
     }
 
     void Tap(glm::vec2 p) {
-        ty::InputEvent down{ty::InputEvent::Type::PointerDown};
-        down.position = p;
-        ty::Input::Push(down);
-        Step();
-        ty::InputEvent up{ty::InputEvent::Type::PointerUp};
-        up.position = p;
-        ty::Input::Push(up);
-        Step();
+        TapAt(p, [this] { Step(); });
     }
 
     std::unique_ptr<ty::Engine> engine;
