@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/TextureLibrary.h"
+#include "scenes/content/LevelMaterials.h"
 #include "scenes/content/PropMeshes.h"
 
 namespace content {
@@ -32,9 +33,10 @@ void GroundRect::Include(vec2 p, float radius) {
     max = glm::max(max, p + vec2(radius));
 }
 
+// The level files' "lamp" preset, glowing brighter at night.
 ty::Material LampHeadMaterial(bool night) {
-    ty::Material m(vec4(1.0f, 0.95f, 0.7f, 1.0f));
-    m.emission = night ? vec3(1.0f, 0.9f, 0.62f) : vec3(0.9f, 0.85f, 0.6f);
+    ty::Material m = MaterialPreset("lamp");
+    if (night) m.emission = vec3(1.0f, 0.9f, 0.62f);
     return m;
 }
 
