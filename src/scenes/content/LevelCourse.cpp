@@ -251,10 +251,12 @@ struct Builder {
     // position), the trim in its own colours on a child.
     void Prop(ty::GameObject& go, const json& obj, const std::string& kind, vec3 pos, vec3 size) {
         const PropShape& shape = PropMeshes(kind, size);
-        const vec4 colour = obj.contains("material") ? MaterialOf(obj, "white").color : PropColour(kind, pos);
+        const bool own = obj.contains("material");
+        const ty::Material given = own ? MaterialOf(obj, "white") : ty::Material();
+        const vec4 colour = own ? given.color : PropColour(kind, pos);
         ty::Material body = PropBodyMaterial(kind, colour);
-        if (obj.contains("material") && obj["material"].is_object() && obj["material"].contains("texture"))
-            body.SetMainTexture(MaterialOf(obj, "white").mainTexture());
+        if (own && obj["material"].is_object() && obj["material"].contains("texture"))
+            body.SetMainTexture(given.mainTexture());
         if (shape.body) Render(go, shape.body, body);
         ty::Material trim = TrimMaterial();
         if (!shape.body) trim.color = colour;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/content/JsonCheck.h"
 #include "scenes/content/LevelSchema.h"
 #include "scenes/content/TruckCatalog.h"
 
@@ -37,12 +38,8 @@ float Distance(const Footprint& f, glm::vec2 p) {
     return std::hypot(dx, dz);
 }
 
-glm::vec3 Vec3Of(const json& o, const char* key, glm::vec3 fallback) {
-    if (!o.contains(key)) return fallback;
-    const json& v = o[key];
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
+// The level was checked when it was loaded, so the path of a complaint is never needed.
+glm::vec3 Vec3Of(const json& o, const char* key, glm::vec3 fallback) { return JsonCheck::Vec3Or(o, "", key, fallback); }
 
 bool Solid(const json& o, const std::string& kind) {
     const std::string collider =

@@ -70,7 +70,8 @@ glm::vec3 Rotation(const json& v, const std::string& path) { return Vec3Within(v
 glm::vec3 Size(const json& v, const std::string& path) {
     const glm::vec3 s = J::Vec3(v, path);
     if (s.x < 0 || s.y < 0 || s.z < 0) throw ContentError(path, "a size cannot be negative");
-    return Vec3Within(v, path, 0.0f, kMaxSize);
+    Within(&s.x, 3, 0.0f, kMaxSize, path);
+    return s;
 }
 
 // --- components ----------------------------------------------------------------------------

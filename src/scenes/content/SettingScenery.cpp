@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/TextureLibrary.h"
+#include "scenes/content/LevelMaterials.h"
 #include "scenes/content/PropMeshes.h"
 
 namespace content {
@@ -32,9 +33,10 @@ void GroundRect::Include(vec2 p, float radius) {
     max = glm::max(max, p + vec2(radius));
 }
 
+// The level files' "lamp" preset, glowing brighter at night.
 ty::Material LampHeadMaterial(bool night) {
-    ty::Material m(vec4(1.0f, 0.95f, 0.7f, 1.0f));
-    m.emission = night ? vec3(1.0f, 0.9f, 0.62f) : vec3(0.9f, 0.85f, 0.6f);
+    ty::Material m = MaterialPreset("lamp");
+    if (night) m.emission = vec3(1.0f, 0.9f, 0.62f);
     return m;
 }
 
@@ -299,6 +301,8 @@ void Port(Context& c) {
     }
     // Container stacks on the other sides: rows of containers side by side, one to three high.
     // Beyond the first row, a column of containers is one box (fewer triangles).
+    const vec3 box = LevelSchema::DefaultSize("container");
+    const ty::Material sheet = PropBodyMaterial("container", vec4(1.0f));
     auto stack = [&](vec2 p, float yaw, bool far) {
         const vec2 size{5.0f * 2.5f, 6.1f};
         if (!c.Take(p, size, yaw)) return;
@@ -308,15 +312,16 @@ void Port(Context& c) {
             const int high = 1 + c.dice.Int(3);
             if (far) {
                 const vec3 at = vec3(pose * vec4((static_cast<float>(i) - 2.0f) * 2.5f, 0, 0, 1));
-                c.s.Of("container", PropBodyMaterial("container", vec4(1.0f)), true, p)
-                    .Add(*ty::Meshes::Box({2.44f, 2.6f * static_cast<float>(high), 6.06f}),
-                         glm::translate(Pose(at, yaw), {0, 1.3f * static_cast<float>(high), 0}), PropColour("container", at));
+                c.s.Of("container", sheet, true, p)
+                    .Add(*ty::Meshes::Box({box.x, box.y * static_cast<float>(high), box.z}),
+                         glm::translate(Pose(at, yaw), {0, box.y * 0.5f * static_cast<float>(high), 0}),
+                         PropColour("container", at));
             }
             for (int k = 0; k < high && !far; ++k) {
-                const vec3 at = vec3(pose * vec4((static_cast<float>(i) - 2.0f) * 2.5f, 2.6f * static_cast<float>(k), 0, 1));
+                const vec3 at = vec3(pose * vec4((static_cast<float>(i) - 2.0f) * 2.5f, box.y * static_cast<float>(k), 0, 1));
                 AddProp(c.s, "container", at, yaw, PropColour("container", at));
             }
-            top = std::max(top, 2.6f * static_cast<float>(high));
+            top = std::max(top, box.y * static_cast<float>(high));
         }
         c.s.Solid({p.x, 0, p.y}, {size.x, top, size.y}, yaw);
     };

@@ -35,14 +35,13 @@ void FirstTimeHints::Start() {
     for (const content::RoutePoint& p : levels[static_cast<size_t>(n)].route) reverseCourse = reverseCourse || p.reverse;
 }
 
-bool FirstTimeHints::Show(const std::string& name, const std::string& words) {
-    const auto key = keys::HintKey(name);
-    if (keys::Read(key) == 1) return false;
-    keys::Write(key, 1);
+bool FirstTimeHints::Seen(const std::string& name) { return keys::Read(keys::HintKey(name)) == 1; }
+
+void FirstTimeHints::Show(const std::string& name, const std::string& words) {
+    keys::Write(keys::HintKey(name), 1);
     ty::PlayerPrefs::Save();
     if (ty::Text* t = text.TryGet()) t->text = words;
     shownFor_ = 0.0f;
-    return true;
 }
 
 void FirstTimeHints::Update() {
@@ -64,16 +63,18 @@ void FirstTimeHints::Update() {
     const glm::vec3 at = truck->transform().position();
     const glm::vec3 ahead = truck->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
 
-    if (reverseCourse && Show("reverse", ReverseHint())) return;
-    for (CollisionDetector* d : ty::FindObjectsOfType<CollisionDetector>()) {
-        const glm::vec3 to = d->transform().position() - at;
-        const float dist = glm::length(glm::vec2(to.x, to.z));
-        if (d->collision == CollisionDetector::CollisionType::LevelFail && dist < kZoneAhead &&
-            glm::dot(glm::vec2(to.x, to.z), glm::vec2(ahead.x, ahead.z)) > 0.5f * dist) {
-            if (Show("failzone", "Red-white zones cost a life")) return;
-            break;
+    // A hint already seen is passed over before its look-up: the scan for fail zones walks the
+    // whole scene, and would run every frame of every level once the hint is done.
+    if (reverseCourse && !Seen("reverse")) return Show("reverse", ReverseHint());
+    if (!Seen("failzone"))
+        for (CollisionDetector* d : ty::FindObjectsOfType<CollisionDetector>()) {
+            const glm::vec3 to = d->transform().position() - at;
+            const float dist = glm::length(glm::vec2(to.x, to.z));
+            if (d->collision == CollisionDetector::CollisionType::LevelFail && dist < kZoneAhead &&
+                glm::dot(glm::vec2(to.x, to.z), glm::vec2(ahead.x, ahead.z)) > 0.5f * dist)
+                return Show("failzone", "Red-white zones cost a life");
         }
-    }
-    if (ty::GameObject* pad = scenes::level::FinishPad(*gm); pad && glm::length(pad->transform().position() - at) < kPadNear)
+    if (ty::GameObject* pad = scenes::level::FinishPad(*gm);
+        pad && glm::length(pad->transform().position() - at) < kPadNear && !Seen("pad"))
         Show("pad", "Stop on the green pad");
 }

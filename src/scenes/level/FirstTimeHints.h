@@ -27,6 +27,7 @@ public:
     void Update() override;
 
 private:
-    bool Show(const std::string& name, const std::string& words);
+    static bool Seen(const std::string& name);  // shown before, on this install
+    void Show(const std::string& name, const std::string& words);
     float shownFor_ = kShowSeconds;
 };

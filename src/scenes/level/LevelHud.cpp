@@ -352,7 +352,13 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     tutorial.circleImage = &ring.gameObject();
 }
 
-ty::GameObject* FindChild(ty::GameObject& root, const std::string& name);
+// `root` or the first object of that name below it, depth first.
+ty::GameObject* FindChild(ty::GameObject& root, const std::string& name) {
+    if (root.name() == name) return &root;
+    for (ty::Transform* c : root.transform().children())
+        if (ty::GameObject* g = FindChild(c->gameObject(), name)) return g;
+    return nullptr;
+}
 
 // The REPLAY button of a screen's card, above its bottom row; shown while there is an attempt.
 void ReplayButton(ty::GameObject& card, const std::string& name, LevelSceneLinks& links) {
@@ -467,13 +473,6 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm, LevelSceneLinks& link
     loading.SetActive(false);
     gm.loadingPanel = &loading;
     gm.loading_slider = &bar;
-}
-
-ty::GameObject* FindChild(ty::GameObject& root, const std::string& name) {
-    if (root.name() == name) return &root;
-    for (ty::Transform* c : root.transform().children())
-        if (ty::GameObject* g = FindChild(c->gameObject(), name)) return g;
-    return nullptr;
 }
 
 }  // namespace

@@ -25,9 +25,14 @@ void TruckLights::OnEnable() {
 
 void TruckLights::Update() {
     const ty::TruckController* truck = gameObject().GetComponent<ty::TruckController>();
-    braking_ = truck && truck->lastInput().brake > kBrakeThreshold;
-    reversing_ = truck && truck->gear() == ty::Gear::Reverse;
-    night_ = NightLevel(levelSettings);
+    const bool braking = truck && truck->lastInput().brake > kBrakeThreshold;
+    const bool reversing = truck && truck->gear() == ty::Gear::Reverse;
+    const bool night = NightLevel(levelSettings);
+    // Most frames change nothing: the lamps are only touched when one of the three states moves.
+    if (applied_ && braking == braking_ && reversing == reversing_ && night == night_) return;
+    braking_ = braking;
+    reversing_ = reversing;
+    night_ = night;
     Apply(!applied_);
     applied_ = true;
 }

@@ -21,7 +21,10 @@ const char* TutorialHints::StepText(int step) {
 void TutorialHints::LateUpdate() {
     TutorialScript* t = TutorialScript::instance.TryGet();
     if (!t || !t->circleImage || !t->circleImage->activeInHierarchy()) return;
-    if (ty::Text* h = hint.TryGet()) h->text = StepText(TutorialScript::count);
+    if (ty::Text* h = hint.TryGet()) {
+        const char* step = StepText(TutorialScript::count);
+        if (h->text != step) h->text = step;  // a step's caption is copied once, not every frame
+    }
     ty::GameObject* control = TutorialScript::count == 1   ? t->startButton.TryGet()
                               : TutorialScript::count == 2 ? t->GasButton.TryGet()
                               : TutorialScript::count == 3 ? t->pauseButton.TryGet()

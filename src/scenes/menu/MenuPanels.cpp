@@ -341,9 +341,7 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c,
         locked.levelIndex = i;
         locked.levelButton = &button;
         locked.catcher = &catcher;
-        catcher.onClick.AddListener([ref = ty::Ref<LockedLevelTap>(locked)] {
-            if (LockedLevelTap* l = ref.TryGet()) l->OnLockedTap();
-        });
+        Bind(catcher, locked, "OnLockedTap");
     }
 }
 
