@@ -133,25 +133,33 @@ void GameManager::LevelComplete() {
 
 void GameManager::HideGamaplayPanel() { gamePlayPanel->SetActive(false); }
 
-void GameManager::lvlComplete() {
+void GameManager::ShowCompleteScreen() {
     coinsEarned->text = "500";
     coinsBonus->text = std::to_string(500 - 100 * timesFailed);
-    CashManager::Instance->CashCredit(1000 - 100 * timesFailed);
     ChangeCanvasType(1);
     levelCompletePanel->SetActive(true);
     // There is no level after the last one: its complete screen offers home and restart only.
     if (nextButton) nextButton->SetActive(!IsLastLevel());
     AllLevels[static_cast<size_t>(currentLevelNumber)]->SetActive(false);
+}
+
+void GameManager::ShowFailScreen() {
+    AppLyBrake(true);
+    levelFailPanel->SetActive(true);
+    ty::Time::SetTimeScale(kPausedTimeScale);
+}
+
+void GameManager::lvlComplete() {
+    CashManager::Instance->CashCredit(1000 - 100 * timesFailed);
+    ShowCompleteScreen();
     ADCalling::Instance->GameWinPanel();
     AdsManager::Instance->LogEvent("USER_HAS_COMPLETED_LEVEL" + std::to_string(currentLevelNumber));
 }
 
 void GameManager::LevelFail() {
     if (viewingReplay) return;
-    AppLyBrake(true);
-    levelFailPanel->SetActive(true);
+    ShowFailScreen();
     if (keys::Read(keys::kVibration) == 1) ty::Haptics::PlayFailurePattern();
-    ty::Time::SetTimeScale(kPausedTimeScale);
     ADCalling::Instance->GameFailPanel();
     AdsManager::Instance->LogEvent("USER_HAS_FAIL_LEVEL_" + std::to_string(currentLevelNumber));
 }

@@ -115,6 +115,10 @@ public:
 
     // Whether the level being played is the last one of AllLevels.
     bool IsLastLevel() const;
+    // The complete and fail screens as a win or a fail shows them, without what they pay or
+    // send: a replay ends on them too.
+    void ShowCompleteScreen();
+    void ShowFailScreen();
 
 private:
     friend class ty::ClassBuilder<GameManager>;

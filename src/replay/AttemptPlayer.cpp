@@ -22,7 +22,6 @@ namespace replay {
 namespace {
 // Frames run in one shown frame at most, so a long recorded pause cannot stall the window.
 constexpr int kFramesPerShownFrame = 600;
-constexpr float kFailedTimeScale = 0.001f;
 }  // namespace
 
 void AttemptPlayer::Awake() {
@@ -159,16 +158,10 @@ void AttemptPlayer::ShowOutcomeScreen(GameManager& gm) {
         for (auto& cam : gm.allCams) cam->gameObject().SetActive(false);
         gm.levelCompleteCam->SetEnabled(true);
         gm.gamePlayPanel->SetActive(false);
-        gm.coinsEarned->text = "500";
-        gm.coinsBonus->text = std::to_string(500 - 100 * gm.timesFailed);
-        gm.ChangeCanvasType(1);
-        gm.levelCompletePanel->SetActive(true);
-        if (gm.nextButton) gm.nextButton->SetActive(!gm.IsLastLevel());
-        gm.AllLevels[static_cast<size_t>(gm.currentLevelNumber)]->SetActive(false);
+        gm.ShowCompleteScreen();
     } else if (attempt_.outcome == Outcome::Failed) {
         gm.gamePlayPanel->SetActive(true);
-        gm.levelFailPanel->SetActive(true);
-        ty::Time::SetTimeScale(kFailedTimeScale);
+        gm.ShowFailScreen();
     }
 }
 
