@@ -89,9 +89,7 @@ void BuildMenuScene(ty::Scene& scene) {
     // the whole layout shrinks to fit rather than losing the quit and back buttons at the sides.
     canvas.scaleMode = ty::CanvasScaleMode::ExpandWithScreenSize;
     mainMenu.canvas = &canvas;
-    std::vector<content::LevelSetting> settings;
-    for (const content::LevelEntry& level : content::Levels()) settings.push_back(level.setting);
-    menu::BuildMenuPanels(canvasObject, c, settings);
+    menu::BuildMenuPanels(canvasObject, c, content::LevelSettings());
     BuildHouseAds(scene);
 }
 

@@ -374,4 +374,10 @@ const std::vector<LevelEntry>& Levels() {
     return levels;
 }
 
+std::vector<LevelSetting> LevelSettings() {
+    std::vector<LevelSetting> out;
+    for (const LevelEntry& level : Levels()) out.push_back(level.setting);
+    return out;
+}
+
 }  // namespace content

@@ -42,6 +42,8 @@ bool LoadLevelText(const std::string& path, const std::string& text, LevelEntry&
 bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::string& error);
 // The levels of the running game, read once; a broken file is logged and skipped.
 const std::vector<LevelEntry>& Levels();
+// The setting of each of those levels, in order.
+std::vector<LevelSetting> LevelSettings();
 
 // Builds the course of one level under one root object (named "Level <n>"), with its fail
 // zones, obstacles, decorations and finish pad (trigger tagged "FinishPoint").

@@ -18,8 +18,7 @@ void AddTruckFeedback(const content::BuiltTruck& truck, ty::AudioSource* engine,
     lights.brakeLights = truck.brakeLights;
     lights.reverseLights = truck.reverseLights;
     lights.lightPool = truck.lightPool;
-    if (!testCourses)
-        for (const content::LevelEntry& e : content::Levels()) lights.levelSettings.push_back(e.setting);
+    if (!testCourses) lights.levelSettings = content::LevelSettings();
 
     auto& sounds = root.AddComponent<TruckSounds>();
     sounds.engine = engine;
