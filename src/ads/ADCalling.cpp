@@ -146,9 +146,9 @@ void ADCalling::DestroyMenuAd() {
     Ads().HideAdmobRect();
 }
 
-void ADCalling::InitializeAdmobRect1() { Ads().InitAdmobRect1(ty::PlayerPrefs::GetString(adkeys::kRect1)); }
-void ADCalling::InitializeInterstitial() { Ads().initAdmobInterstitial(ty::PlayerPrefs::GetString(adkeys::kInterstitial)); }
-void ADCalling::InitializeAdmobbanner() { Ads().initAdmobBanner(ty::PlayerPrefs::GetString(adkeys::kBannerUnit)); }
+void ADCalling::InitializeAdmobRect1() { Ads().InitAdmobRect1(adkeys::Read(adkeys::kRect1)); }
+void ADCalling::InitializeInterstitial() { Ads().initAdmobInterstitial(adkeys::Read(adkeys::kInterstitial)); }
+void ADCalling::InitializeAdmobbanner() { Ads().initAdmobBanner(adkeys::Read(adkeys::kBannerUnit)); }
 
 TY_REFLECT(ADCalling) {
     r.Instance(&ADCalling::Instance);

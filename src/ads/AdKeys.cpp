@@ -1,24 +1,21 @@
 #include "ads/AdKeys.h"
 
-#include "ads/adInitialize.h"
-#include "platform/storage/PlayerPrefs.h"
 
 namespace adkeys {
 
 namespace {
 
-constexpr AdKey Flag(const char* key) {
-    return {key, Block::Flag, nullptr, TestId::None, false, true, RemoteDefault::True};
+constexpr AdKey Flag(const Key& key) {
+    return {key.name, Block::Flag, nullptr, TestId::None, false, true, RemoteDefault::True};
 }
-constexpr AdKey Id(const char* key, std::string adInitialize::*field, TestId test = TestId::None,
-                   bool remoteCopy = true) {
-    return {key, Block::Identifier, field, test, false, remoteCopy, RemoteDefault::Field};
+constexpr AdKey Id(const Key& key, const char* field, TestId test = TestId::None, bool remoteCopy = true) {
+    return {key.name, Block::Identifier, field, test, false, remoteCopy, RemoteDefault::Field};
 }
-constexpr AdKey Address(const char* key, std::string adInitialize::*field) {
-    return {key, Block::Identifier, field, TestId::None, true, true, RemoteDefault::Field};
+constexpr AdKey Address(const Key& key, const char* field) {
+    return {key.name, Block::Identifier, field, TestId::None, true, true, RemoteDefault::Field};
 }
-constexpr AdKey RemoteOnly(const char* key, RemoteDefault def = RemoteDefault::None) {
-    return {key, Block::None, nullptr, TestId::None, false, true, def};
+constexpr AdKey RemoteOnly(const Key& key, RemoteDefault def = RemoteDefault::None) {
+    return {key.name, Block::None, nullptr, TestId::None, false, true, def};
 }
 
 const AdKey kTable[] = {
@@ -30,28 +27,28 @@ const AdKey kTable[] = {
     RemoteOnly(kAdmobBannerRemote, RemoteDefault::True),
     RemoteOnly(kFacebookBanner),
     // "APPID" is written before the identifier block, by its own step.
-    {kAppId, Block::None, &adInitialize::AppID, TestId::App, false, true, RemoteDefault::Field},
+    {kAppId.name, Block::None, "AppID", TestId::App, false, true, RemoteDefault::Field},
     // The banner unit keeps its first-run value whatever remote configuration says.
-    Id(kBannerUnit, &adInitialize::BannerId, TestId::Banner, false),
-    Id(kInterstitial, &adInitialize::InterstitialId, TestId::Interstitial),
-    Id(kSplashInterstitial, &adInitialize::SplashInterstitial, TestId::Interstitial),
-    Id(kLoadingInterstitial, &adInitialize::LoadinInterstitial, TestId::Interstitial),
-    Id(kCompleteInterstitial, &adInitialize::CompleteInterstitial, TestId::Interstitial),
-    Id(kPauseInterstitial, &adInitialize::PauseInterstitial, TestId::Interstitial),
-    Id(kRewarded, &adInitialize::admobRewardedVideo, TestId::Rewarded),
-    Id(kRect, &adInitialize::AdmobRect, TestId::Banner),
-    Id(kRect1, &adInitialize::AdmobRect1, TestId::Banner),
-    Id(kUnity, &adInitialize::unityid),
+    Id(kBannerUnit, "BannerId", TestId::Banner, false),
+    Id(kInterstitial, "InterstitialId", TestId::Interstitial),
+    Id(kSplashInterstitial, "SplashInterstitial", TestId::Interstitial),
+    Id(kLoadingInterstitial, "LoadinInterstitial", TestId::Interstitial),
+    Id(kCompleteInterstitial, "CompleteInterstitial", TestId::Interstitial),
+    Id(kPauseInterstitial, "PauseInterstitial", TestId::Interstitial),
+    Id(kRewarded, "admobRewardedVideo", TestId::Rewarded),
+    Id(kRect, "AdmobRect", TestId::Banner),
+    Id(kRect1, "AdmobRect1", TestId::Banner),
+    Id(kUnity, "unityid"),
     RemoteOnly(kFbBanner), RemoteOnly(kFbRect), RemoteOnly(kFbInterstitial),
-    Id(kBannerClickUrl, &adInitialize::BannerClickURL),
-    Id(kRectClickUrl, &adInitialize::RectClickURL),
-    Address(kBannerUrl, &adInitialize::BannerURL),
-    Address(kRectUrl, &adInitialize::RectURL),
-    Id(kNative, &adInitialize::NativeID),
-    Id(kNative1, &adInitialize::NativeID1),
-    Id(kNative2, &adInitialize::NativeID2),
+    Id(kBannerClickUrl, "BannerClickURL"),
+    Id(kRectClickUrl, "RectClickURL"),
+    Address(kBannerUrl, "BannerURL"),
+    Address(kRectUrl, "RectURL"),
+    Id(kNative, "NativeID"),
+    Id(kNative1, "NativeID1"),
+    Id(kNative2, "NativeID2"),
     // Written in test mode only, read by nobody.
-    {kClickUrl, Block::None, nullptr, TestId::None, true, false, RemoteDefault::None},
+    {kClickUrl.name, Block::None, nullptr, TestId::None, true, false, RemoteDefault::None},
 };
 
 }  // namespace
@@ -69,9 +66,9 @@ const char* TestIdentifier(TestId id) {
     return "";
 }
 
-bool IsOn(const std::string& flagKey) {
+bool IsOn(const Key& flag) {
     // Read twice, as the placement rule is written: "true", else "True".
-    return ty::PlayerPrefs::GetString(flagKey) == "true" || ty::PlayerPrefs::GetString(flagKey) == "True";
+    return std::string(Read(flag)) == "true" || std::string(Read(flag)) == "True";
 }
 
 }  // namespace adkeys

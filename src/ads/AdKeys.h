@@ -3,10 +3,10 @@
 // a string (read default ""), except the first-run marker "firsttime" (int, read default 0).
 //
 // The table lists each key once, in the order of the remote copy, with:
-//   block       the first-run block that writes it: the flag block ("true") or the identifier
-//               block (the configured field); none for the others
-//   field       the adInitialize field that configures it (identifier block, "APPID", and the
-//               remote default of an identifier parameter)
+//   block       the first-run column: the first-run block that writes it, the flag block
+//               ("true") or the identifier block (the configured field); none for the others
+//   configured  the name of the adInitialize field that configures it (identifier block,
+//               "APPID", and the remote default of an identifier parameter)
 //   testId      the published test identifier that replaces that field in test mode
 //   testWrite   test mode writes it with the default image URL ("BannerURL", "RectURL",
 //               "ClickURL"), after the blocks
@@ -18,62 +18,68 @@
 #include <span>
 #include <string>
 
-class adInitialize;
+#include "platform/storage/PrefKey.h"
 
 namespace adkeys {
 
+using Key = ty::prefs::Key<const char*>;
+using ty::prefs::Read;
+using ty::prefs::Write;
+// The first-run defaults, the test values and the remote copy are all written by adInitialize.
+inline constexpr const char* kWriter = "adInitialize";
+
 // Placement flags.
-inline constexpr const char* kMainMenu = "MainMenu";
-inline constexpr const char* kSettingPanel = "SettingPanel";
-inline constexpr const char* kStore = "Store";
-inline constexpr const char* kMapSelection = "MapSelection";
-inline constexpr const char* kLevelPanel = "levelPanel";
-inline constexpr const char* kLoading = "Loading";
-inline constexpr const char* kGameWin = "GameWin";
-inline constexpr const char* kGameFail = "GameFail";
-inline constexpr const char* kAdmobbanner = "Admobbanner";
-inline constexpr const char* kNativeExit = "Native_Exit";
-inline constexpr const char* kNativeGameWin = "Native_GameWin";
-inline constexpr const char* kNativeGameFail = "Native_GameFail";
-inline constexpr const char* kNativePause = "Native_Pause";
-inline constexpr const char* kNativeMainPanel = "Native_MainPanel";
-inline constexpr const char* kNativeSplash = "Native_splash";
-inline constexpr const char* kNativeMapPanel = "Native_MapPanel";
-inline constexpr const char* kNativeSetting = "Native_Setting";
-inline constexpr const char* kNativeLevelPanel = "Native_LevelPanel";
-inline constexpr const char* kNativeLoading = "Native_loading";
-inline constexpr const char* kGamePause = "GamePause";
-inline constexpr const char* kExitPanel = "ExitPanel";
+inline constexpr Key kMainMenu{"MainMenu", "", kWriter};
+inline constexpr Key kSettingPanel{"SettingPanel", "", kWriter};
+inline constexpr Key kStore{"Store", "", kWriter};
+inline constexpr Key kMapSelection{"MapSelection", "", kWriter};
+inline constexpr Key kLevelPanel{"levelPanel", "", kWriter};
+inline constexpr Key kLoading{"Loading", "", kWriter};
+inline constexpr Key kGameWin{"GameWin", "", kWriter};
+inline constexpr Key kGameFail{"GameFail", "", kWriter};
+inline constexpr Key kAdmobbanner{"Admobbanner", "", kWriter};
+inline constexpr Key kNativeExit{"Native_Exit", "", kWriter};
+inline constexpr Key kNativeGameWin{"Native_GameWin", "", kWriter};
+inline constexpr Key kNativeGameFail{"Native_GameFail", "", kWriter};
+inline constexpr Key kNativePause{"Native_Pause", "", kWriter};
+inline constexpr Key kNativeMainPanel{"Native_MainPanel", "", kWriter};
+inline constexpr Key kNativeSplash{"Native_splash", "", kWriter};
+inline constexpr Key kNativeMapPanel{"Native_MapPanel", "", kWriter};
+inline constexpr Key kNativeSetting{"Native_Setting", "", kWriter};
+inline constexpr Key kNativeLevelPanel{"Native_LevelPanel", "", kWriter};
+inline constexpr Key kNativeLoading{"Native_loading", "", kWriter};
+inline constexpr Key kGamePause{"GamePause", "", kWriter};
+inline constexpr Key kExitPanel{"ExitPanel", "", kWriter};
 // Flags no first-run block writes.
-inline constexpr const char* kAdmobBannerRemote = "AdmobBanner";  // remote only, read by nobody
-inline constexpr const char* kFacebookBanner = "FacebookBanner";
-inline constexpr const char* kNativeStore = "Native_Store";       // written by nobody
+inline constexpr Key kAdmobBannerRemote{"AdmobBanner", "", kWriter};  // remote only, read by nobody
+inline constexpr Key kFacebookBanner{"FacebookBanner", "", kWriter};
+inline constexpr Key kNativeStore{"Native_Store", "", kWriter};       // written by nobody
 
 // Identifiers and addresses.
-inline constexpr const char* kAppId = "APPID";
-inline constexpr const char* kBannerUnit = "Admobebanner";
-inline constexpr const char* kInterstitial = "Interstitial";
-inline constexpr const char* kSplashInterstitial = "SplashInterstitial";
-inline constexpr const char* kLoadingInterstitial = "LoadingInterstitial";
-inline constexpr const char* kCompleteInterstitial = "CompleteInterstitial";
-inline constexpr const char* kPauseInterstitial = "PauseInterstitial";
-inline constexpr const char* kRewarded = "AdmobRewarded";
-inline constexpr const char* kRect = "AdmobRect";
-inline constexpr const char* kRect1 = "AdmobRect1";
-inline constexpr const char* kUnity = "unity";
-inline constexpr const char* kFbBanner = "FbBanner";
-inline constexpr const char* kFbRect = "FbRect";
-inline constexpr const char* kFbInterstitial = "FbInterstitial";
-inline constexpr const char* kBannerClickUrl = "BannerclickURL";
-inline constexpr const char* kRectClickUrl = "RectclickURL";
-inline constexpr const char* kBannerUrl = "BannerURL";
-inline constexpr const char* kRectUrl = "RectURL";
-inline constexpr const char* kNative = "native";
-inline constexpr const char* kNative1 = "native1";
-inline constexpr const char* kNative2 = "native2";
-inline constexpr const char* kClickUrl = "ClickURL";
+inline constexpr Key kAppId{"APPID", "", kWriter};
+inline constexpr Key kBannerUnit{"Admobebanner", "", kWriter};
+inline constexpr Key kInterstitial{"Interstitial", "", kWriter};
+inline constexpr Key kSplashInterstitial{"SplashInterstitial", "", kWriter};
+inline constexpr Key kLoadingInterstitial{"LoadingInterstitial", "", kWriter};
+inline constexpr Key kCompleteInterstitial{"CompleteInterstitial", "", kWriter};
+inline constexpr Key kPauseInterstitial{"PauseInterstitial", "", kWriter};
+inline constexpr Key kRewarded{"AdmobRewarded", "", kWriter};
+inline constexpr Key kRect{"AdmobRect", "", kWriter};
+inline constexpr Key kRect1{"AdmobRect1", "", kWriter};
+inline constexpr Key kUnity{"unity", "", kWriter};
+inline constexpr Key kFbBanner{"FbBanner", "", kWriter};
+inline constexpr Key kFbRect{"FbRect", "", kWriter};
+inline constexpr Key kFbInterstitial{"FbInterstitial", "", kWriter};
+inline constexpr Key kBannerClickUrl{"BannerclickURL", "", kWriter};
+inline constexpr Key kRectClickUrl{"RectclickURL", "", kWriter};
+inline constexpr Key kBannerUrl{"BannerURL", "", kWriter};
+inline constexpr Key kRectUrl{"RectURL", "", kWriter};
+inline constexpr Key kNative{"native", "", kWriter};
+inline constexpr Key kNative1{"native1", "", kWriter};
+inline constexpr Key kNative2{"native2", "", kWriter};
+inline constexpr Key kClickUrl{"ClickURL", "", kWriter};
 // First-run marker (int).
-inline constexpr const char* kFirstTime = "firsttime";
+inline constexpr ty::prefs::Key<int> kFirstTime{"firsttime", 0, kWriter, 1};
 
 enum class Block { None, Flag, Identifier };
 enum class TestId { None, App, Banner, Interstitial, Rewarded };
@@ -82,7 +88,7 @@ enum class RemoteDefault { None, True, Field };
 struct AdKey {
     const char* key;
     Block block;
-    std::string adInitialize::*field;  // nullptr when no field configures it
+    const char* configured;  // nullptr when no field configures it
     TestId testId;
     bool testWrite;  // written with the default image URL in test mode
     bool remoteCopy;
@@ -99,6 +105,6 @@ inline constexpr const char* kTestRewardedUnit = "ca-app-pub-3940256099942544/52
 const char* TestIdentifier(TestId id);
 
 // A placement flag is on when it holds exactly "true" or "True".
-bool IsOn(const std::string& flagKey);
+bool IsOn(const Key& flag);
 
 }  // namespace adkeys

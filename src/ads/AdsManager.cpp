@@ -418,7 +418,7 @@ void AdsManager::GiveReward() {
         default: break;
     }
     Option = 0;
-    CreateAndLoadRewardedAd(ty::PlayerPrefs::GetString(adkeys::kRewarded));
+    CreateAndLoadRewardedAd(adkeys::Read(adkeys::kRewarded));
 }
 
 void AdsManager::HandleRewardedAdLoaded() { Log::Info("HandleRewardedAdLoaded event received"); }
@@ -435,8 +435,8 @@ void AdsManager::HandleUserEarnedReward(ads::Reward) { GiveReward(); }
 
 // --- house ads ---
 
-void AdsManager::OpenCustomBannerURL() { ty::Application::OpenURL(ty::PlayerPrefs::GetString(adkeys::kBannerClickUrl)); }
-void AdsManager::OpenCustomRectURL() { ty::Application::OpenURL(ty::PlayerPrefs::GetString(adkeys::kRectClickUrl)); }
+void AdsManager::OpenCustomBannerURL() { ty::Application::OpenURL(adkeys::Read(adkeys::kBannerClickUrl)); }
+void AdsManager::OpenCustomRectURL() { ty::Application::OpenURL(adkeys::Read(adkeys::kRectClickUrl)); }
 
 TY_REFLECT(AdsManager) {
     r.Instance(&AdsManager::Instance);

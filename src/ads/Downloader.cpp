@@ -1,7 +1,6 @@
 #include "ads/Downloader.h"
 
 #include "ads/AdKeys.h"
-#include "ads/adInitialize.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
@@ -30,16 +29,16 @@ void Downloader::ShowCustomrect1() { SetShown(Rect1Image, true); }
 void Downloader::HideCustomRect1() { SetShown(Rect1Image, false); }
 
 void Downloader::DownloadCustomAd() {
-    if (adInitialize::Instance && adInitialize::Instance->Test_ads) {
-        const std::string url = adInitialize::Instance->defaultImageUrl;
+    if (!testModeImageUrl.empty()) {
+        const std::string& url = testModeImageUrl;
         StartRoutine(Download(url, Banner), "Download");
         StartRoutine(Download(url, RectImage), "Download");
         StartRoutine(Download(url, Rect1Image), "Download");
         return;
     }
-    StartRoutine(Download(ty::PlayerPrefs::GetString(adkeys::kBannerUrl), Banner), "Download");
-    StartRoutine(Download(ty::PlayerPrefs::GetString(adkeys::kRectUrl), RectImage), "Download");
-    StartRoutine(Download(ty::PlayerPrefs::GetString(adkeys::kRectUrl), Rect1Image), "Download");
+    StartRoutine(Download(adkeys::Read(adkeys::kBannerUrl), Banner), "Download");
+    StartRoutine(Download(adkeys::Read(adkeys::kRectUrl), RectImage), "Download");
+    StartRoutine(Download(adkeys::Read(adkeys::kRectUrl), Rect1Image), "Download");
 }
 
 // A failed or refused download keeps the picture the image has; an unassigned image or an empty

@@ -20,6 +20,9 @@ public:
     ty::Ref<ty::Image> Banner;
     ty::Ref<ty::Image> RectImage;
     ty::Ref<ty::Image> Rect1Image;
+    // In test mode every house picture is the default image; the ad settings store sets this at
+    // its creation (empty outside test mode), since test mode is fixed for the run.
+    static inline std::string testModeImageUrl;
 
     // Each scene's house pictures are fetched anew at its first frame.
     void Start() override;

@@ -1,7 +1,10 @@
 #include "ads/adInitialize.h"
 
+#include <stdexcept>
+
 #include "ads/AdKeys.h"
 #include "ads/AdsManager.h"
+#include "ads/Downloader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
@@ -18,19 +21,36 @@ namespace {
 void WriteBlock(const adInitialize& self, adkeys::Block block) {
     for (const adkeys::AdKey& k : adkeys::Table()) {
         if (k.block != block) continue;
-        PlayerPrefs::SetString(k.key, block == adkeys::Block::Flag ? std::string("true") : self.*k.field);
+        PlayerPrefs::SetString(k.key, block == adkeys::Block::Flag ? std::string("true") : self.Configured(k.configured));
     }
 }
 
+const ty::FieldInfo& ConfiguredField(const adInitialize& self, const char* name) {
+    const ty::FieldInfo* field = ty::Inspector::InfoOf(self)->FindField(name);
+    if (!field) throw std::logic_error(std::string("adInitialize has no field ") + name);
+    return *field;
+}
+
 }  // namespace
+
+// The key table names the configuring field as the inspector does (the scene's field names).
+std::string adInitialize::Configured(const char* field) const {
+    return ConfiguredField(*this, field).getText(const_cast<adInitialize*>(this));
+}
+
+void adInitialize::SetConfigured(const char* field, const std::string& value) {
+    std::string error;
+    ConfiguredField(*this, field).setText(this, value, error);
+}
 
 void adInitialize::Awake() {
     Instance = this;
     Status = false;
     ty::Time::SetTimeScale(1.0f);
+    Downloader::testModeImageUrl = Test_ads ? defaultImageUrl : std::string();
     if (Test_ads) {
         WriteTestValues();
-    } else if (PlayerPrefs::GetInt(adkeys::kFirstTime) == 0) {
+    } else if (adkeys::Read(adkeys::kFirstTime) == 0) {
         WriteFirstRunDefaults();
     }
     InitializeIDs();
@@ -40,8 +60,8 @@ void adInitialize::WriteTestValues() {
     // The configured identifiers give way to the published test ones; "firsttime" is left alone
     // so the first launch without test mode still writes the first-run defaults.
     for (const adkeys::AdKey& k : adkeys::Table())
-        if (k.field && k.testId != adkeys::TestId::None) this->*k.field = adkeys::TestIdentifier(k.testId);
-    PlayerPrefs::SetString(adkeys::kAppId, AppID);
+        if (k.configured && k.testId != adkeys::TestId::None) SetConfigured(k.configured, adkeys::TestIdentifier(k.testId));
+    adkeys::Write(adkeys::kAppId, AppID);
     WriteBlock(*this, adkeys::Block::Identifier);
     WriteBlock(*this, adkeys::Block::Flag);
     for (const adkeys::AdKey& k : adkeys::Table())
@@ -50,21 +70,21 @@ void adInitialize::WriteTestValues() {
 
 void adInitialize::WriteFirstRunDefaults() {
     WriteBlock(*this, adkeys::Block::Flag);
-    PlayerPrefs::SetInt(adkeys::kFirstTime, 1);
-    PlayerPrefs::SetString(adkeys::kAppId, AppID);
+    adkeys::Write(adkeys::kFirstTime, *adkeys::kFirstTime.firstRun);
+    adkeys::Write(adkeys::kAppId, AppID);
     WriteBlock(*this, adkeys::Block::Identifier);
     PlayerPrefs::Save();
 }
 
 void adInitialize::InitializeIDs() {
-    ty::ads::MobileAds::Initialize(PlayerPrefs::GetString(adkeys::kAppId));
-    AdsManager::Instance->SP_initAdmobInterstitial(PlayerPrefs::GetString(adkeys::kSplashInterstitial));
+    ty::ads::MobileAds::Initialize(adkeys::Read(adkeys::kAppId));
+    AdsManager::Instance->SP_initAdmobInterstitial(adkeys::Read(adkeys::kSplashInterstitial));
     AdsManager::Instance->SP_ShowInterstitail();
-    AdsManager::Instance->initAdmobBanner(PlayerPrefs::GetString(adkeys::kBannerUnit));
-    AdsManager::Instance->InitAdmobRect(PlayerPrefs::GetString(adkeys::kRect));
-    AdsManager::Instance->initAdmobInterstitial(PlayerPrefs::GetString(adkeys::kInterstitial));
-    AdsManager::Instance->InitUnityadd(PlayerPrefs::GetString(adkeys::kUnity), Test_ads);
-    AdsManager::Instance->CreateAndLoadRewardedAd(PlayerPrefs::GetString(adkeys::kRewarded));
+    AdsManager::Instance->initAdmobBanner(adkeys::Read(adkeys::kBannerUnit));
+    AdsManager::Instance->InitAdmobRect(adkeys::Read(adkeys::kRect));
+    AdsManager::Instance->initAdmobInterstitial(adkeys::Read(adkeys::kInterstitial));
+    AdsManager::Instance->InitUnityadd(adkeys::Read(adkeys::kUnity), Test_ads);
+    AdsManager::Instance->CreateAndLoadRewardedAd(adkeys::Read(adkeys::kRewarded));
     if (ty::Component* config = remoteConfig.TryGet()) config->SetEnabled(true);
     StartRoutine(wait(), "wait");
 }

@@ -44,6 +44,10 @@ public:
     void InitializeIDs();
     void UpdatePreferences();
 
+    // A configured field by its name (the ad key table's "configured" column).
+    std::string Configured(const char* field) const;
+    void SetConfigured(const char* field, const std::string& value);
+
 private:
     void WriteTestValues();
     void WriteFirstRunDefaults();

@@ -27,7 +27,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowModule.h"
-#include "replay/ReplaySession.h"
+#include "replay/ReplayFrame.h"
 #include "platform/render/TextureLibrary.h"
 #include "scenes/BuildList.h"
 #include "scenes/content/LevelFile.h"
@@ -117,7 +117,7 @@ void Runtime::StartServices() {
 void Runtime::Frame(float dt) {
     if (options_.headless) PaceToTransfers(dt);
     // A replay playing runs its recorded frames in place of this one; an attempt is recorded.
-    replay::Session::RunFrame(*engine_, dt, options_.headless);
+    replay::RunFrame(*engine_, dt, options_.headless);
     WarmUp();
 }
 

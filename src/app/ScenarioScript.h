@@ -5,18 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ScenarioCommand.h"
+
 namespace app {
-
-struct ScenarioToken {
-    std::string text;
-    bool quoted = false;
-};
-
-struct ScenarioCommand {
-    int line = 0;
-    std::string name;
-    std::vector<ScenarioToken> args;
-};
 
 struct ScenarioScript {
     std::string file;
@@ -41,8 +32,5 @@ struct ScenarioTarget {
     int index = -1;
 };
 bool ParseScenarioTarget(const std::string& text, ScenarioTarget& out, std::string& error);
-
-bool ParseIntStrict(const std::string& s, long long& out);
-bool ParseFloatStrict(const std::string& s, double& out);
 
 }  // namespace app

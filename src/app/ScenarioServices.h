@@ -3,7 +3,7 @@
 // and the `expect-shown` question of what ad is on screen.
 #include <string>
 
-#include "app/ScenarioScript.h"
+#include "app/ScenarioCommand.h"
 
 namespace app {
 

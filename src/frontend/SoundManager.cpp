@@ -3,11 +3,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Inspector.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 #include "progress/PrefKeys.h"
-
-using ty::PlayerPrefs;
 
 void SoundManager::Start() {
     Instance = this;
@@ -18,10 +15,8 @@ void SoundManager::Start() {
 
     // The sliders notify their handlers when the stored value moves them, so a stored effects
     // volume of 0 pauses the output again on the next start.
-    if (PlayerPrefs::HasKey(keys::kMusic)) music->SetValue(keys::Read(keys::kMusic));
-    else keys::Write(keys::kMusic, 1.0f);
-    if (PlayerPrefs::HasKey(keys::kSound)) sound->SetValue(keys::Read(keys::kSound));
-    else keys::Write(keys::kSound, 1.0f);
+    if (!keys::WriteFirstRun(keys::kMusic)) music->SetValue(keys::Read(keys::kMusic));
+    if (!keys::WriteFirstRun(keys::kSound)) sound->SetValue(keys::Read(keys::kSound));
 
     BG_music->SetVolume(keys::Read(keys::kMusic));
     AS_button_click->SetVolume(keys::Read(keys::kSound));

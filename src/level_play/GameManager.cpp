@@ -60,7 +60,7 @@ void GameManager::Start() {
     ChangeCanvasType(0);
     if (viewingReplay) return;
     ADCalling::Instance->DestroyMenuAd();
-    AdsManager::Instance->InitAdmobRect1(PlayerPrefs::GetString(adkeys::kRect1));
+    AdsManager::Instance->InitAdmobRect1(adkeys::Read(adkeys::kRect1));
 }
 
 // The reverse view follows the selector every frame, paused or not.

@@ -29,7 +29,7 @@ void FireBaseConfig::Initialise() {
     const adInitialize& config = *adInitialize::Instance;
     for (const adkeys::AdKey& k : adkeys::Table()) {
         if (k.remoteDefault == adkeys::RemoteDefault::True) defaults[k.key] = "true";
-        else if (k.remoteDefault == adkeys::RemoteDefault::Field) defaults[k.key] = config.*k.field;
+        else if (k.remoteDefault == adkeys::RemoteDefault::Field) defaults[k.key] = config.Configured(k.configured);
     }
     RemoteConfig::SetDefaults(defaults);
     Log::Info("Remote config ready!");

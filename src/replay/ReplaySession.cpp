@@ -9,8 +9,6 @@
 #include "platform/core/Time.h"
 #include "platform/storage/CrashSafeFile.h"
 #include "replay/AttemptFile.h"
-#include "replay/AttemptPlayer.h"
-#include "replay/AttemptRecorder.h"
 
 namespace replay {
 
@@ -100,16 +98,6 @@ bool Session::OfferBest(const Attempt& a) {
     }
     ty::Log::Info("replay: best attempt of level " + std::to_string(a.level + 1) + " kept: " + OutcomeLine(a));
     return true;
-}
-
-void Session::RunFrame(ty::Engine& engine, float dt, bool headless) {
-    if (AttemptPlayer* player = AttemptPlayer::instance.TryGet(); player && !player->finished()) {
-        player->RunFrames(engine, dt, headless);
-        return;
-    }
-    if (AttemptRecorder* r = AttemptRecorder::instance.TryGet()) r->BeforeFrame(dt, ty::Time::timeScale());
-    engine.Frame(dt);
-    if (AttemptRecorder* r = AttemptRecorder::instance.TryGet()) r->AfterFrame();
 }
 
 void Session::Reset() { S() = State{}; }

@@ -12,10 +12,6 @@
 
 #include "replay/Attempt.h"
 
-namespace ty {
-class Engine;
-}
-
 namespace replay {
 
 struct ReplayResult {
@@ -52,10 +48,6 @@ public:
     static bool OfferBest(const Attempt& a);
     // The kept best of a level; nullopt (with one warning for a file that cannot be used) if none.
     static std::optional<Attempt> LoadBest(int level);
-
-    // Runs one frame of the game: with a replay playing, its recorded frames stand in for this
-    // one; else the frame runs as it is (and is recorded when an attempt is being recorded).
-    static void RunFrame(ty::Engine& engine, float dt, bool headless);
 
     static void Reset();  // tests
 };

@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
-#include "scenes/BuildList.h"
+#include "scenes/SceneIndex.h"
 #include "scenes/LevelEntry.h"
 
 namespace {

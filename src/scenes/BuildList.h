@@ -1,13 +1,8 @@
 #pragma once
 // The game's build list: which scene each build index builds.
+#include "scenes/SceneIndex.h"
 
 namespace scenes {
-
-inline constexpr int kBootSceneIndex = 0;   // splash and services, loads the menu
-inline constexpr int kMenuSceneIndex = 1;   // main menu, garage, level selection
-inline constexpr int kLevelSceneIndex = 2;  // the level being played
-// The menu loads the level as "active build index + 1" and the level goes home as "- 1".
-static_assert(kLevelSceneIndex == kMenuSceneIndex + 1);
 
 // Registers the game's scenes in the engine's build list.
 void RegisterBuildList();

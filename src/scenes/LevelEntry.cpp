@@ -3,7 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/PrefKeys.h"
-#include "scenes/BuildList.h"
+#include "scenes/SceneIndex.h"
 
 namespace scenes {
 

@@ -8,7 +8,7 @@
 // They make outcome checks drivable with a few key presses. The settings "test_level" N and
 // "test_truck" T switch the level controller's test-level mode on: level N with truck T is
 // played whatever the save holds.
-#include "scenes/BuildList.h"  // kLevelSceneIndex
+#include "scenes/SceneIndex.h"  // kLevelSceneIndex
 
 namespace ty {
 class Scene;

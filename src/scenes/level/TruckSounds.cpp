@@ -24,12 +24,9 @@ bool IsFailZone(const ty::GameObject* go) {
     return d && d->collision == CollisionDetector::CollisionType::LevelFail;
 }
 
-// The menu writes 1.0 at its first start; a level entered straight from the command line on a
-// fresh install comes before that and plays at full volume rather than silent.
-float SoundVolume() {
-    if (!ty::PlayerPrefs::HasKey(keys::kSound)) return 1.0f;
-    return std::clamp(keys::Read(keys::kSound), 0.0f, 1.0f);
-}
+// The menu writes the first-run volume at its first start; a level entered straight from the
+// command line on a fresh install comes before that and plays at that volume rather than silent.
+float SoundVolume() { return std::clamp(keys::ReadOrFirstRun(keys::kSound), 0.0f, 1.0f); }
 
 }  // namespace
 

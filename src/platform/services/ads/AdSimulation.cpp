@@ -124,14 +124,28 @@ void AdsModule::Sync() {
 
 // --- configuration and queries ---
 
+namespace {
+
+// The simulation's settings with the values a run without a settings file (a test) gets; the
+// settings file declares the same names.
+const std::pair<const char*, Settings::Value> kSimulationSettings[] = {
+    {"ads", std::string("auto")},
+    {"ads_latency_ms", 300},
+    {"ads_fill", 1.0},
+};
+
+}  // namespace
+
 void AdSimulation::ConfigureFromSettings(uint64_t seed) {
-    std::string mode = Settings::Has("ads") ? Settings::GetString("ads") : "auto";
+    for (const auto& [name, value] : kSimulationSettings)
+        if (!Settings::Has(name)) Settings::Declare(name, value);
+    std::string mode = Settings::GetString("ads");
     if (mode != "auto" && mode != "manual") {
         Log::Warning("ads: unknown mode '" + mode + "' (auto or manual); using auto");
         mode = "auto";
     }
-    const int latencyMs = Settings::Has("ads_latency_ms") ? Settings::GetInt("ads_latency_ms") : 300;
-    const float fill = Settings::Has("ads_fill") ? Settings::GetFloat("ads_fill") : 1.0f;
+    const int latencyMs = Settings::GetInt("ads_latency_ms");
+    const float fill = Settings::GetFloat("ads_fill");
     Core& core = Core::Get();
     Lock lock(core.mutex);
     core.manual = mode == "manual";

@@ -1,0 +1,2 @@
+#include "scenes/BuildList.h"
+#include "scenes/LevelScene.h"
