@@ -9,6 +9,7 @@
 #include "level_objects/CheckPostRotaion.h"
 #include "level_objects/CollisionDetector.h"
 #include "level_objects/EnvironmentActivator1.h"
+#include "level_objects/FinishBay.h"
 #include "level_objects/ForkLifter.h"
 #include "level_objects/LeftRightMove.h"
 #include "level_objects/WaterTextureOffset.h"
@@ -388,14 +389,14 @@ struct Builder {
     void Finish(const json& f) {
         const vec3 pos = JsonCheck::Vec3(f["position"], "");
         const vec3 rot = f.contains("rotation") ? JsonCheck::Vec3(f["rotation"], "") : vec3(0.0f);
-        const vec3 size = f.contains("size") ? JsonCheck::Vec3(f["size"], "") : vec3(4.0f, 0.0f, 10.0f);
+        const vec3 size = f.contains("size") ? JsonCheck::Vec3(f["size"], "") : LevelEntry{}.finishSize;
         ty::GameObject& pad = Child(root, "FinishPoint", {pos.x, pos.y + 0.02f, pos.z}, rot);
         pad.SetTag("FinishPoint");
         ty::Material m(vec4(1.0f), ty::TextureLibrary::Get("finish_white"));
         Render(pad, ty::Meshes::Plane(size.x, size.z), m).castShadows = false;
-        // A column at the pad's centre, tall enough to reach the chassis: the truck wins once
-        // its body stands over the middle of the bay.
-        Box(pad, {1.0f, 4.0f, 1.0f}, {0.0f, 2.0f, 0.0f}, true);
+        // The trigger is fitted to the driven truck: it wins once it stands wholly inside the paint.
+        Box(pad, {size.x, FinishBay::kTriggerHeight, size.z}, {0.0f, FinishBay::kTriggerHeight * 0.5f, 0.0f}, true);
+        pad.AddComponent<FinishBay>().baySize = {size.x, size.z};
         clear.Include({pos.x, pos.z}, 0.5f * glm::length(vec2(size.x, size.z)));
         // Last, so that the scenery knows everything the file placed and keeps clear of it.
         Surroundings();
