@@ -76,5 +76,5 @@ void FirstTimeHints::Update() {
         }
     if (ty::GameObject* pad = scenes::level::FinishPad(*gm);
         pad && glm::length(pad->transform().position() - at) < kPadNear && !Seen("pad"))
-        Show("pad", "Stop on the green pad");
+        Show("pad", "Park inside the yellow lines");
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Short hints the first time they matter, once per install: a fail zone ahead ("Red-white zones
-// cost a life"), the first finish pad near ("Stop on the green pad"), the first course that is
+// cost a life"), the first finish pad near ("Park inside the yellow lines"), the first course that is
 // driven in reverse (how to reverse with the device in use). A hint shows for a few seconds in a
 // banner and never pauses the game; the setting "ty.hints" (0) turns them all off. Each hint's
 // key is saved as soon as it shows, so a crash does not bring it back.
