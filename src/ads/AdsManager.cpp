@@ -47,7 +47,7 @@ void LogException(const std::exception& e) { Log::Warning(std::string("Exception
 
 void AdsManager::Awake() {
     if (!RegisterKeptInstance<AdsManager>(*this, Instance)) return;
-    Option = 0;
+    SetPendingReward(Reward::None);
 }
 
 // --- analytics ---
@@ -410,14 +410,34 @@ void AdsManager::ShowRewardedAd() {
     }
 }
 
-void AdsManager::GiveReward() {
-    switch (Option) {
-        case 3: giveMenuReward(1); break;
-        case 2: giveMenuReward(0); break;
-        case 1: reviveLevel(); break;
-        default: break;
+// The one place the rewards meet their numbers.
+void AdsManager::SetPendingReward(Reward r) {
+    switch (r) {
+        case Reward::None: Option = 0; break;
+        case Reward::Revive: Option = 1; break;
+        case Reward::Coins: Option = 2; break;
+        case Reward::UnlockNextLevel: Option = 3; break;
     }
-    Option = 0;
+}
+
+Reward AdsManager::PendingReward() const {
+    switch (Option) {
+        case 1: return Reward::Revive;
+        case 2: return Reward::Coins;
+        case 3: return Reward::UnlockNextLevel;
+        default: return Reward::None;
+    }
+}
+
+void AdsManager::GiveReward() {
+    // The menu's payout takes its own numbers: 1 the next level, 0 the coins.
+    switch (PendingReward()) {
+        case Reward::UnlockNextLevel: giveMenuReward(1); break;
+        case Reward::Coins: giveMenuReward(0); break;
+        case Reward::Revive: reviveLevel(); break;
+        case Reward::None: break;
+    }
+    SetPendingReward(Reward::None);
     CreateAndLoadRewardedAd(adkeys::Read(adkeys::kRewarded));
 }
 

@@ -26,12 +26,18 @@ enum class BannerPos { TopLeft = 0, TopCenter = 1, TopRight = 2, BottomLeft = 3,
 using Native1Pose = BannerPos;
 using Native2Pose = BannerPos;
 
+// What the next paid-out rewarded video grants.
+enum class Reward { None, Revive, Coins, UnlockNextLevel };
+
 class AdsManager : public ty::Component {
 public:
     static inline FoundInstance<AdsManager, true> Instance;
 
-    // Pending reward: 0 none, 1 revive, 2 coins, 3 unlock the next level.
+    // Pending reward as the number the screens' interface knows it by: 0 none, 1 revive, 2 coins,
+    // 3 unlock the next level. Written and read only through the two functions below.
     int Option = 0;
+    void SetPendingReward(Reward r);
+    Reward PendingReward() const;
     // Scene settings.
     BannerPos Banner = BannerPos::TopCenter;
     Native1Pose Native1 = BannerPos::BottomLeft;

@@ -16,6 +16,7 @@
 #include "progress/CashManager.h"
 #include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
+#include "progress/Progress.h"
 
 // The coin labels follow every change of the balance while this menu lives.
 // (At creation when the coin service is there already, as it is when it comes from the boot
@@ -188,8 +189,8 @@ void MainMenu::Adslink(std::string _url) {
 }
 
 void MainMenu::watch_Rewarded_video(int i) {
-    if (i == 0) AdsManager::Instance->Option = 2;
-    else if (i == 1) AdsManager::Instance->Option = 3;
+    if (i == 0) AdsManager::Instance->SetPendingReward(Reward::Coins);
+    else if (i == 1) AdsManager::Instance->SetPendingReward(Reward::UnlockNextLevel);
     else return;
     AdsManager::Instance->ShowRewardedAd();
 }
@@ -199,13 +200,8 @@ void MainMenu::Give_reward(int i) {
     else if (i == 0) CashManager::Instance->CashCredit(100);
 }
 
-void MainMenu::UnlockNextLevel() {
-    // The count is a 32-bit int: at its limit it stays there.
-    const int unlocked = keys::Read(keys::kUnlockedLevels);
-    keys::Write(keys::kUnlockedLevels, unlocked < INT32_MAX ? unlocked + 1 : unlocked);
-    ty::PlayerPrefs::Save();
-    LevelManager::onUnlocksChanged.Invoke(keys::Read(keys::kUnlockedLevels));
-}
+// Saved at once; the level buttons follow through the unlock event.
+void MainMenu::UnlockNextLevel() { progress::Progress::UnlockOneMore(); }
 
 TY_REFLECT(MainMenu) {
     r.Instance(&MainMenu::instance);

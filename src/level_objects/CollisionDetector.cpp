@@ -2,6 +2,7 @@
 
 #include "level_objects/FailZoneAnimation.h"
 #include "level_play/GameManager.h"
+#include "level_play/LevelRun.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collision.h"
 
@@ -10,17 +11,17 @@ void CollisionDetector::Awake() { isCollided = false; }
 void CollisionDetector::OnCollisionEnter(const ty::Collision& contact) {
     if (!contact.gameObject.CompareTag("Player") || isCollided || collision != CollisionType::LevelFail)
         return;
-    // No life is lost once the level is won, failed or paused.
-    if (GameManager::IsLevelComplete || GameManager::IsLevelFail || GameManager::IsLevelPause) return;
+    // No life is lost once the level is won, failed or held.
+    LevelRun& run = LevelRun::current();
+    if (!run.CountsContacts()) return;
 
     GameManager& gm = *GameManager::Instance;
-    gm.timesFailed += 1;
-    gm.ShowMessageBox(gm.timesFailed == 2 ? "Drive Carefully, this is your last chance" : "Be carefull!");
+    const int lost = run.LoseLife();
+    gm.ShowMessageBox(lost == 2 ? "Drive Carefully, this is your last chance" : "Be carefull!");
     if (auto* animation = gameObject().GetComponent<FailZoneAnimation>()) animation->SetEnabled(true);
     isCollided = true;
-    gm.lifeCoutnTruck[static_cast<size_t>(gm.timesFailed - 1)]->SetActive(false);
-    if (gm.timesFailed >= 3) {
-        GameManager::IsLevelFail = true;
+    gm.lifeCoutnTruck[static_cast<size_t>(lost - 1)]->SetActive(false);
+    if (run.failed()) {
         gm.LevelFail();
         ty::Log::Info("Level fail");
     }

@@ -1,6 +1,7 @@
 #include "level_objects/PlayerTrigger.h"
 
 #include "level_play/GameManager.h"
+#include "level_play/LevelRun.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -26,8 +27,9 @@ void SetPadTexture(ty::Collider& pad, const ty::TexturePtr& texture) {
 
 void PlayerTrigger::OnTriggerEnter(ty::Collider& other) {
     if (!other.CompareTag(kFinishTag)) return;
-    if (GameManager::IsLevelFail || GameManager::IsLevelComplete || GameManager::IsLevelPause) return;
-    GameManager::IsLevelComplete = true;
+    LevelRun& run = LevelRun::current();
+    if (!run.CountsContacts()) return;
+    run.Win();
     SetPadTexture(other, GameManager::Instance->yellowTexture);
     GameManager::Instance->LevelComplete();
     ty::Log::Info("Level Complete");

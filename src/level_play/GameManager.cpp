@@ -23,8 +23,8 @@
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
 #include "progress/CashManager.h"
-#include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
+#include "progress/Progress.h"
 
 using ty::PlayerPrefs;
 
@@ -52,13 +52,13 @@ void GameManager::Awake() {
     if (!IstestLevels)
         currentTruckIndex = CheckedIndex(keys::Read(keys::kSelectedTruck), allTrucks.size(),
                                          keys::kSelectedTruck.name);
-    timesFailed = 0;
+    run().SetLivesLost(0);
 }
 
 void GameManager::Start() {
     GameStartSettings();
     ChangeCanvasType(0);
-    if (viewingReplay) return;
+    if (run().replaying()) return;
     ADCalling::Instance->DestroyMenuAd();
     AdsManager::Instance->InitAdmobRect1(adkeys::Read(adkeys::kRect1));
 }
@@ -71,8 +71,8 @@ void GameManager::Update() { OnGearSliderValueChange(); }
 
 void GameManager::GameStartSettings() {
     ChangeControles(keys::Read(keys::kControl));
-    if (IstestLevels) keys::Write(keys::kCurrentLevel, currentLevelNumber);
-    currentLevelNumber = CheckedIndex(keys::Read(keys::kCurrentLevel), AllLevels.size(),
+    if (IstestLevels) LevelRun::ChooseLevel(currentLevelNumber);
+    currentLevelNumber = CheckedIndex(progress::Progress::CurrentLevel(), AllLevels.size(),
                                       keys::kCurrentLevel.name);
     levelNumber->text = std::to_string(currentLevelNumber + 1);
     currentCamIndex = 0;
@@ -86,9 +86,7 @@ void GameManager::GameStartSettings() {
     truck.transform().SetPosition(start.position());
     truck.transform().SetRotation(start.rotation());
 
-    IsLevelComplete = false;
-    IsLevelFail = false;
-    IsLevelPause = false;
+    run().Begin(currentLevelNumber);
     OnGearSliderValueChange();
 }
 
@@ -115,17 +113,14 @@ void GameManager::ChangeCanvasType(int i) {
 // Outcomes
 
 void GameManager::LevelComplete() {
-    if (viewingReplay) return;
+    run().Win();
+    if (run().replaying()) return;
     AppLyBrake(true);
     allCams[static_cast<size_t>(currentCamIndex)]->gameObject().SetActive(false);
     winParticleEffect->SetActive(true);
     levelCompleteCam->SetEnabled(true);
 
-    int unlocked = keys::Read(keys::kUnlockedLevels);
-    if (currentLevelNumber >= unlocked) {
-        keys::Write(keys::kUnlockedLevels, currentLevelNumber + 1);
-        LevelManager::onUnlocksChanged.Invoke(currentLevelNumber + 1);
-    }
+    run().RecordUnlock();
 
     TY_INVOKE(lvlComplete, 5.0f);
     TY_INVOKE(HideGamaplayPanel, 1.0f);
@@ -134,8 +129,8 @@ void GameManager::LevelComplete() {
 void GameManager::HideGamaplayPanel() { gamePlayPanel->SetActive(false); }
 
 void GameManager::ShowCompleteScreen() {
-    coinsEarned->text = "500";
-    coinsBonus->text = std::to_string(500 - 100 * timesFailed);
+    coinsEarned->text = std::to_string(LevelRun::kEarned);
+    coinsBonus->text = std::to_string(run().bonus());
     ChangeCanvasType(1);
     levelCompletePanel->SetActive(true);
     // There is no level after the last one: its complete screen offers home and restart only.
@@ -150,14 +145,15 @@ void GameManager::ShowFailScreen() {
 }
 
 void GameManager::lvlComplete() {
-    CashManager::Instance->CashCredit(1000 - 100 * timesFailed);
+    CashManager::Instance->CashCredit(run().payout());
     ShowCompleteScreen();
     ADCalling::Instance->GameWinPanel();
     AdsManager::Instance->LogEvent("USER_HAS_COMPLETED_LEVEL" + std::to_string(currentLevelNumber));
 }
 
 void GameManager::LevelFail() {
-    if (viewingReplay) return;
+    run().Fail();
+    if (run().replaying()) return;
     ShowFailScreen();
     if (keys::Read(keys::kVibration) == 1) ty::Haptics::PlayFailurePattern();
     ADCalling::Instance->GameFailPanel();
@@ -166,14 +162,13 @@ void GameManager::LevelFail() {
 
 void GameManager::ReviveBtn() {
     ADCalling::Instance->Resume();
-    AdsManager::Instance->Option = 1;
+    AdsManager::Instance->SetPendingReward(Reward::Revive);
     AdsManager::Instance->ShowRewardedAd();
 }
 
 void GameManager::Revive() {
     for (auto& life : lifeCoutnTruck) life->SetActive(true);
-    timesFailed = 0;
-    IsLevelFail = false;
+    run().Revive();
     ChangeCanvasType(0);
     levelFailPanel->SetActive(false);
     gamePlayPanel->SetActive(true);
@@ -187,6 +182,7 @@ void GameManager::Revive() {
 }
 
 void GameManager::Pause() {
+    run().Pause();
     pausePanel->SetActive(true);
     AppLyBrake(true);
     ty::Time::SetTimeScale(kPausedTimeScale);
@@ -194,6 +190,7 @@ void GameManager::Pause() {
 }
 
 void GameManager::Resume() {
+    run().Resume();
     pausePanel->SetActive(false);
     AppLyBrake(false);
     ty::Time::SetTimeScale(1.0f);
@@ -219,11 +216,7 @@ void GameManager::Next() {
         Home();
         return;
     }
-    int unlocked = keys::Read(keys::kUnlockedLevels);
-    if (currentLevelNumber <= unlocked) {
-        currentLevelNumber += 1;
-        keys::Write(keys::kCurrentLevel, currentLevelNumber);
-    }
+    if (run().ChooseNextLevel()) currentLevelNumber = run().level();
     ADCalling::Instance->Home();
     StartRoutine(LoadScene(ty::SceneManager::GetActiveScene().buildIndex()), "LoadScene");
 }
@@ -342,17 +335,22 @@ TY_REFLECT(GameManager) {
     r.Op("ChangeCameraFarView", &GameManager::ChangeCameraFarView);
     r.Op("TurnEngineOnandOff", &GameManager::TurnEngineOnandOff);
 
-    r.Field("timesFailed", &GameManager::timesFailed);
+    r.Property<int>("timesFailed", [](GameManager&) { return LevelRun::current().livesLost(); },
+                    [](GameManager&, int n) { LevelRun::current().SetLivesLost(n); });
     r.Field("gamePlayPanel", &GameManager::gamePlayPanel);
     r.Field("pausePanel", &GameManager::pausePanel);
     r.Field("levelFailPanel", &GameManager::levelFailPanel);
     r.Field("levelCompletePanel", &GameManager::levelCompletePanel);
     r.Field("loadingPanel", &GameManager::loadingPanel);
     r.Field("messageBox", &GameManager::messageBox);
-    r.Static("IsLevelComplete", &GameManager::IsLevelComplete);
-    r.Static("IsLevelFail", &GameManager::IsLevelFail);
-    r.Static("IsLevelPause", &GameManager::IsLevelPause);
-    r.Static("viewingReplay", &GameManager::viewingReplay);
+    // The run's flags: a scenario's `set` is the run's set-up.
+    const auto flag = [&r](const char* name, RunFlag* f) {
+        r.StaticProperty<bool>(name, [f] { return static_cast<bool>(*f); }, [f](bool on) { *f = on; });
+    };
+    flag("IsLevelComplete", &GameManager::IsLevelComplete);
+    flag("IsLevelFail", &GameManager::IsLevelFail);
+    flag("IsLevelPause", &GameManager::IsLevelPause);
+    flag("viewingReplay", &GameManager::viewingReplay);
     r.Field("loading_slider", &GameManager::loading_slider);
     r.Field("allCams", &GameManager::allCams);
     r.Field("levelCompleteCam", &GameManager::levelCompleteCam);

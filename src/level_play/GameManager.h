@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Texture.h"
+#include "level_play/LevelRun.h"
 
 namespace ty {
 class Button;
@@ -28,7 +29,9 @@ class Text;
 
 class GameManager : public ty::Component {
 public:
-    int timesFailed = 0;
+    // The attempt's lives lost and outcome flags are the current LevelRun's, under the names the
+    // level objects and scenarios use.
+    LivesView timesFailed;
     static inline ty::Ref<GameManager> Instance;
     ty::Ref<ty::GameObject> gamePlayPanel;
     ty::Ref<ty::GameObject> pausePanel;
@@ -36,9 +39,9 @@ public:
     ty::Ref<ty::GameObject> levelCompletePanel;
     ty::Ref<ty::GameObject> loadingPanel;
     ty::Ref<ty::GameObject> messageBox;
-    static inline bool IsLevelComplete = false;
-    static inline bool IsLevelFail = false;
-    static inline bool IsLevelPause = false;
+    static inline RunFlag IsLevelComplete{RunFlag::Kind::Won};
+    static inline RunFlag IsLevelFail{RunFlag::Kind::Failed};
+    static inline RunFlag IsLevelPause{RunFlag::Kind::Held};
     ty::Ref<ty::Slider> loading_slider;
     std::vector<ty::Ref<ty::Camera>> allCams;
     ty::Ref<ty::Camera> levelCompleteCam;
@@ -85,7 +88,8 @@ public:
     ty::Ref<ty::GameObject> nextButton;
     // Set while a replay of an attempt plays in this scene: a viewing, so a win or fail changes
     // nothing (no coins, unlock, ads, analytics or haptics) and the level start shows no ad.
-    static inline bool viewingReplay = false;
+    static inline RunFlag viewingReplay{RunFlag::Kind::Replaying};
+    static LevelRun& run() { return LevelRun::current(); }
 
     // --- level controller ---
     void LevelComplete();

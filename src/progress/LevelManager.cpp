@@ -13,24 +13,26 @@
 #include "platform/ui/LoadingBar.h"
 #include "platform/ui/Slider.h"
 #include "progress/PrefKeys.h"
+#include "progress/Progress.h"
 
 void LevelManager::Start() {
     instance = this;
     ApplyLockRule(false);
     ty::Ref<LevelManager> self(this);
-    unlocksListener_ = onUnlocksChanged.AddListener([self](int) {
+    // The level buttons of a live selection screen follow every unlock.
+    unlocksListener_ = progress::Progress::onUnlocksChanged.AddListener([self](int) {
         if (LevelManager* m = self.TryGet()) m->UpdateLeveLocks();
     });
 }
 
-void LevelManager::OnDestroy() { onUnlocksChanged.RemoveListener(unlocksListener_); }
+void LevelManager::OnDestroy() { progress::Progress::onUnlocksChanged.RemoveListener(unlocksListener_); }
 
 void LevelManager::UpdateLeveLocks() { ApplyLockRule(true); }
 
 // Locked buttons lose their first child. A level opened while the screen is up (the rewarded
 // unlock) gets it back at once, so an open button never keeps the locked look.
 void LevelManager::ApplyLockRule(bool reshowOpened) {
-    int unlocked = keys::Read(keys::kUnlockedLevels);
+    int unlocked = progress::Progress::Unlocked();
     // A negative count would lock level 1 too: the first level is always open.
     if (unlocked < 0) {
         ty::Log::Warning(std::string("stored \"") + keys::kUnlockedLevels.name + "\" " + std::to_string(unlocked) +
@@ -57,7 +59,7 @@ void LevelManager::SelectLevel(int index) {
     }
     loadPending = true;
     ty::Log::Info("loading level " + std::to_string(index));
-    keys::Write(keys::kCurrentLevel, index);
+    progress::Progress::ChooseLevel(index);
     loadingPanel->SetActive(true);
     ADCalling::Instance->LoadingPanel();
     AdsManager::Instance->LogEvent("USER_is_Loading_Level_" + std::to_string(index));

@@ -28,10 +28,6 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // The highest unlocked level index after a change; the level buttons of a live selection
-    // screen follow it. Whoever raises "UnlockedLevels" announces it here.
-    static inline ty::Event<int> onUnlocksChanged;
-
     void UpdateLeveLocks();
     void SelectLevel(int index);
 

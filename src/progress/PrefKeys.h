@@ -18,8 +18,8 @@ using ty::prefs::WriteFirstRun;
 
 inline constexpr Key<int> kCoins{"coins", 0, "CashManager"};
 inline constexpr Key<int> kSelectedTruck{"selectedtruck", 0, "GarageManager"};
-inline constexpr Key<int> kUnlockedLevels{"UnlockedLevels", 0, "GameManager, MainMenu (reward)"};
-inline constexpr Key<int> kCurrentLevel{"currentlevel", 0, "LevelManager, GameManager"};
+inline constexpr Key<int> kUnlockedLevels{"UnlockedLevels", 0, "Progress"};
+inline constexpr Key<int> kCurrentLevel{"currentlevel", 0, "Progress"};
 inline constexpr Key<int> kControl{"control", 0, "MainMenu, GameManager"};  // 0 buttons, 1 tilt, 2 wheel
 inline constexpr Key<int> kVibration{"vibration", 0, "SoundManager"};        // 1 on, 0 off
 // 0..1; the first menu start writes full volume.
@@ -33,12 +33,9 @@ inline constexpr Key<int> kGhostOn{"ty.ghost", 1, "the settings panel"};  // 0 h
 // "truck" followed by the index in decimal, e.g. "truck12": kTruckUnlocked when owned.
 inline FamilyKey<const char*> TruckKey(int index) { return {"truck" + std::to_string(index), ""}; }
 inline constexpr const char* kTruckUnlocked = "unlocked";
-// Best stars (1..3, by lives left) won on a level; written by the complete screen.
+// Best stars (1..3, by lives left) won on a level; written by Progress.
 inline FamilyKey<int> StarsKey(int level) { return {std::string("ty.stars").append(std::to_string(level)), 0}; }
 // 1 once that first-time hint has been shown.
 inline FamilyKey<int> HintKey(const std::string& name) { return {std::string("ty.hint.").append(name), 0}; }
-
-// Stars of a win by lives lost: 3 with none lost, 2 with one, 1 with two.
-inline int StarsFor(int livesLost) { return livesLost <= 0 ? 3 : livesLost == 1 ? 2 : 1; }
 
 }  // namespace keys

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "level_play/GameManager.h"
+#include "level_play/LevelRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
@@ -26,12 +27,12 @@ constexpr int kFramesPerShownFrame = 600;
 
 void AttemptPlayer::Awake() {
     instance = this;
-    GameManager::viewingReplay = true;
+    LevelRun::current().SetReplaying(true);
     speed_ = Session::speed();
 }
 
 void AttemptPlayer::OnDestroy() {
-    if (!finished_) GameManager::viewingReplay = false;
+    if (!finished_) LevelRun::current().SetReplaying(false);
 }
 
 void AttemptPlayer::Play(Attempt a, bool quitWhenDone) {
@@ -67,7 +68,7 @@ void AttemptPlayer::FixedUpdate() {
     if (!truck) return;
     while (revive_ < attempt_.revivesBeforeStep.size() && attempt_.revivesBeforeStep[revive_] <= step_) {
         ++revive_;
-        lostBefore_ += gm->timesFailed;
+        lostBefore_ += LevelRun::current().livesLost();
         gm->Revive();
     }
     if (step_ >= attempt_.steps.size()) {
@@ -119,15 +120,15 @@ void AttemptPlayer::RunFrames(ty::Engine& engine, float wallDt, bool headless) {
 
 void AttemptPlayer::Finish() {
     finished_ = true;
-    GameManager::viewingReplay = false;
+    LevelRun::current().SetReplaying(false);
     GameManager* gm = GameManager::Instance.TryGet();
     ReplayResult r;
     r.finished = true;
     r.maxDeviation = maxDeviation_;
     r.replayed = attempt_;
-    r.replayed.outcome = GameManager::IsLevelComplete ? Outcome::Won : GameManager::IsLevelFail ? Outcome::Failed
-                                                                                              : Outcome::None;
-    r.replayed.livesLost = lostBefore_ + (gm ? gm->timesFailed : 0);
+    const LevelRun& run = LevelRun::current();
+    r.replayed.outcome = run.won() ? Outcome::Won : run.failed() ? Outcome::Failed : Outcome::None;
+    r.replayed.livesLost = lostBefore_ + run.livesLost();
     r.replayed.seconds = ty::Time::time();
     if (gm)
         if (ty::TruckController* truck = DrivenController(*gm)) {

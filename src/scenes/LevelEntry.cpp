@@ -2,13 +2,13 @@
 
 #include "platform/core/Scene.h"
 #include "platform/storage/PlayerPrefs.h"
-#include "progress/PrefKeys.h"
+#include "progress/Progress.h"
 #include "scenes/SceneIndex.h"
 
 namespace scenes {
 
 void EnterLevelDirectly(int level) {
-    keys::Write(keys::kCurrentLevel, level);
+    progress::Progress::ChooseLevel(level);
     ty::SceneManager::LoadSceneAsync(kLevelSceneIndex);
 }
 

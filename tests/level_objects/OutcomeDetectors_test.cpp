@@ -124,7 +124,7 @@ TEST_F(OutcomeDetectorsTest, AZoneTouchedTwiceInTheWorldCostsOneLife) {
 }
 
 TEST_F(OutcomeDetectorsTest, NoLifeIsLostAfterAWinDuringAFailOrWhilePaused) {
-    for (bool* flag : {&GameManager::IsLevelComplete, &GameManager::IsLevelFail, &GameManager::IsLevelPause}) {
+    for (RunFlag* flag : {&GameManager::IsLevelComplete, &GameManager::IsLevelFail, &GameManager::IsLevelPause}) {
         *flag = true;
         TruckTouches(0);
         EXPECT_EQ(gm().timesFailed, 0);

@@ -116,6 +116,11 @@ public:
     }
     template <class F>
     ClassBuilder& Static(const char* name, F* staticMember);
+    // A value read and written through functions: a name kept for a value another object owns.
+    template <class V>
+    ClassBuilder& Property(const char* name, std::function<V(T&)> get, std::function<void(T&, V)> set);
+    template <class V>
+    ClassBuilder& StaticProperty(const char* name, std::function<V()> get, std::function<void(V)> set);
     // Registers the collected table.
     void Commit();
     // The table of T, written by TY_REFLECT(T) as an explicit specialisation.

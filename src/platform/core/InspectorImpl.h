@@ -467,6 +467,62 @@ ClassBuilder<T>& ClassBuilder<T>::Static(const char* name, F* staticMember) {
 }
 
 template <class T>
+template <class V>
+ClassBuilder<T>& ClassBuilder<T>::Property(const char* name, std::function<V(T&)> get,
+                                           std::function<void(T&, V)> set) {
+    using Codec = FieldCodec<V>;
+    static_assert(!Codec::isReference && !detail::IsVector<V>::value, "a property holds a plain value");
+    const std::string cls = info_.name;
+    const std::string label = cls + "." + name;
+    FieldInfo f;
+    f.name = name;
+    f.getText = [get, cls](Component* self) { return Codec::ToText(get(detail::SelfAs<T>(self, cls))); };
+    f.setText = [set, cls, label](Component* self, const std::string& text, std::string& error) {
+        V v{};
+        std::string why;
+        if (!Codec::FromText(text, v, why)) {
+            error = label + " " + why;
+            return false;
+        }
+        set(detail::SelfAs<T>(self, cls), std::move(v));
+        return true;
+    };
+    f.length = [](Component*) { return 0; };
+    f.resolve = [](Component*, int) -> GameObject* { return nullptr; };
+    f.handleText = [](Component*, int) { return std::string("null"); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
+template <class V>
+ClassBuilder<T>& ClassBuilder<T>::StaticProperty(const char* name, std::function<V()> get,
+                                                 std::function<void(V)> set) {
+    using Codec = FieldCodec<V>;
+    static_assert(!Codec::isReference && !detail::IsVector<V>::value, "a property holds a plain value");
+    const std::string label = info_.name + "." + name;
+    FieldInfo f;
+    f.name = name;
+    f.isStatic = true;
+    f.getText = [get](Component*) { return Codec::ToText(get()); };
+    f.setText = [set, label](Component*, const std::string& text, std::string& error) {
+        V v{};
+        std::string why;
+        if (!Codec::FromText(text, v, why)) {
+            error = label + " " + why;
+            return false;
+        }
+        set(std::move(v));
+        return true;
+    };
+    f.length = [](Component*) { return 0; };
+    f.resolve = [](Component*, int) -> GameObject* { return nullptr; };
+    f.handleText = [](Component*, int) { return std::string("null"); };
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
 void ClassBuilder<T>::Commit() {
     detail::RegisterInspectorType(std::type_index(typeid(T)), info_.name);
     Inspector::Register(std::move(info_));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "level_play/GameManager.h"
+#include "level_play/LevelRun.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Time.h"
@@ -21,10 +22,10 @@ std::string CompleteSummary::TimeText(float seconds) {
 }
 
 std::string CompleteSummary::PayoutText(int livesLost) {
-    const int paid = 1000 - 100 * livesLost;
-    std::string t = "Reward 1000";
+    const int paid = LevelRun::Payout(livesLost);
+    std::string t = "Reward " + std::to_string(LevelRun::Payout(0));
     if (livesLost <= 0) return t.append(", no life lost");
-    t.append(" - 100 x ").append(std::to_string(livesLost)).append(livesLost == 1 ? " life lost" : " lives lost");
+    t.append(" - ").append(std::to_string(LevelRun::kPerLifeLost)).append(" x ").append(std::to_string(livesLost)).append(livesLost == 1 ? " life lost" : " lives lost");
     return t.append(" = ").append(std::to_string(paid));
 }
 
@@ -33,21 +34,18 @@ void CompleteSummary::Start() { startedAt_ = ty::Time::time(); }
 void CompleteSummary::Update() {
     GameManager* gm = GameManager::Instance.TryGet();
     if (!gm) return;
-    if (GameManager::IsLevelComplete && wonAfter_ < 0.0f) wonAfter_ = ty::Time::time() - startedAt_;
+    const LevelRun& run = LevelRun::current();
+    if (run.won() && wonAfter_ < 0.0f) wonAfter_ = ty::Time::time() - startedAt_;
     if (shown_ || !gm->levelCompletePanel->activeInHierarchy()) return;
     shown_ = true;
-    const int lost = gm->timesFailed;
+    const int lost = run.livesLost();
     if (ty::Text* p = payout.TryGet()) p->text = PayoutText(lost);
     if (ty::Text* t = time.TryGet()) t->text = "Time " + TimeText(std::max(0.0f, wonAfter_));
-    const int won = keys::StarsFor(lost);
+    const int won = run.stars();
     for (int i = 0; i < 3; ++i)
         if (ty::Text* s = stars[static_cast<size_t>(i)].TryGet())
             s->color = i < won ? scenes::ui::color::kAccent : glm::vec4(1.0f, 1.0f, 1.0f, 0.18f);
-    const auto key = keys::StarsKey(gm->currentLevelNumber);
-    if (won > keys::Read(key)) {
-        keys::Write(key, won);
-        ty::PlayerPrefs::Save();
-    }
+    run.RecordStars();
 }
 
 TY_REFLECT(CompleteSummary) {

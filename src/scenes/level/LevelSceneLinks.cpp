@@ -75,7 +75,7 @@ void LevelSceneLinks::ReplayAttempt() {
     if (!gm || last.empty() || last.level != gm->currentLevelNumber) return;
     replay::Session::SetPending(last);
     // A revive video asked for on the fail screen must not pay out into the viewing.
-    if (AdsManager* ads = AdsManager::Instance.TryGet()) ads->Option = 0;
+    if (AdsManager* ads = AdsManager::Instance.TryGet()) ads->SetPendingReward(Reward::None);
     gm->Restart();
 }
 
