@@ -276,8 +276,17 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                                  RoundedSprite("finishArrow", 24.0f));
     finishBadge.raycastTarget = false;
     auto& arrow = hud.AddComponent<FinishArrow>();
-    arrow.glyph = &Label(finishBadge.gameObject(), "FinishArrowGlyph", anchor::kTop, {0.0f, -6.0f}, {84.0f, 70.0f},
-                         "\u2191", 56, kGo);
+    // The arrow: a shaft and two barbs, pointing up until turned.
+    ty::GameObject& shape = Element(finishBadge.gameObject(), "FinishArrowShape", {0.0f, 14.0f}, {64.0f, 64.0f});
+    Box(shape, "ArrowShaft", anchor::kCentre, {0.0f, -4.0f}, {12.0f, 48.0f}, kGo, RoundedSprite("arrowPart", 6.0f))
+        .raycastTarget = false;
+    for (float side : {-1.0f, 1.0f}) {
+        ty::Image& barb = Box(shape, "ArrowBarb", anchor::kCentre, {side * 12.0f, 8.0f}, {12.0f, 34.0f}, kGo,
+                              RoundedSprite("arrowPart", 6.0f));
+        barb.raycastTarget = false;
+        barb.transform().SetLocalEulerAngles({0.0f, 0.0f, side * 45.0f});
+    }
+    arrow.shape = &shape.transform();
     Label(finishBadge.gameObject(), "FinishArrowCaption", anchor::kBottom, {0.0f, 8.0f}, {88.0f, 28.0f}, "FINISH", 18,
           kTextSoft);
     finishBadge.gameObject().SetActive(false);
@@ -330,7 +339,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     auto& rearFrame = rear.AddComponent<ty::Image>();
     rearFrame.sprite = OutlineSprite("rearFrame", 12.0f, 4.0f, kAccent);
     rearFrame.raycastTarget = false;
-    ty::Image& rearTag = Box(rear, "RearTag", anchor::kBottom, {0.0f, -18.0f}, {150.0f, 34.0f}, kAccent,
+    ty::Image& rearTag = Box(rear, "RearTag", anchor::kTop, {0.0f, 18.0f}, {150.0f, 34.0f}, kAccent,
                              RoundedSprite("tag", 12.0f));
     rearTag.raycastTarget = false;
     Label(rearTag.gameObject(), "RearCaption", anchor::kCentre, {0.0f, 0.0f}, {140.0f, 30.0f}, "REAR VIEW", 18,

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/window/AppFocus.h"
 #include "platform/input/Input.h"
 #include "platform/services/ads/AdOverlay.h"
 #include "platform/services/ads/AdSimCore.h"
@@ -92,7 +93,9 @@ AdsModule::~AdsModule() { Cover(false); }
 
 void AdsModule::PollInput() {
     Core& core = Core::Get();
-    {
+    // The networks' clock stands while the window is out of focus: no ad counts down, pays or
+    // closes itself unseen, as a phone's ad activity stops in the background.
+    if (AppFocus::hasFocus()) {
         Lock lock(core.mutex);
         core.now += static_cast<double>(Time::unscaledDeltaTime());
     }

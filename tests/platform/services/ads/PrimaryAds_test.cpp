@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/window/AppFocus.h"
 
 namespace tytest {
 namespace {
@@ -314,6 +315,42 @@ TEST_F(PrimaryAds, ARewardedAdCountsDownPaysAndThenCloses) {
     EXPECT_FALSE(AdSimulation::RewardedShown());
     EXPECT_FALSE(ad->IsLoaded()) << "used up";
     ExpectOffMainAndSameFrame();
+}
+
+// A window out of focus: nobody watches, so nothing counts down, pays or closes by itself.
+TEST_F(PrimaryAds, NoCountdownRunsWhileTheWindowIsOutOfFocus) {
+    auto rewarded = RewardedAd::Create(kRewardedUnit);
+    rewarded->OnUserEarnedReward([&](const ty::ads::Reward&) { Noted("earned"); });
+    auto interstitial = InterstitialAd::Create(kInterstitialUnit);
+    interstitial->OnAdClosed(Record("closed"));
+    rewarded->LoadAd(ty::ads::AdRequest::Builder().Build());
+    interstitial->LoadAd(ty::ads::AdRequest::Builder().Build());
+    Seconds(0.3f);
+    ASSERT_TRUE(rewarded->IsLoaded() && interstitial->IsLoaded());
+    auto countdown = [&] {
+        auto* t = engine->FindObjectByName("Countdown");
+        return t ? t->GetComponent<ty::Text>()->text : std::string("(none)");
+    };
+    rewarded->Show();
+    Seconds(1.0f);
+    EXPECT_EQ(countdown(), "Reward in 4 s");
+    ty::AppFocus::Notify(false);
+    Seconds(30.0f);
+    EXPECT_EQ(countdown(), "Reward in 4 s");
+    EXPECT_TRUE(Whats().empty());
+    ty::AppFocus::Notify(true);
+    Seconds(4.1f);
+    EXPECT_EQ(Whats(), std::vector<std::string>{"earned"});
+
+    notes.clear();
+    interstitial->Show();
+    ty::AppFocus::Notify(false);
+    Seconds(30.0f);
+    EXPECT_TRUE(AdSimulation::InterstitialShown()) << "a headless interstitial closes itself only when seen";
+    ty::AppFocus::Notify(true);
+    Seconds(2.1f);
+    EXPECT_EQ(Whats(), std::vector<std::string>{"closed"});
+    ty::AppFocus::Reset();
 }
 
 TEST_F(PrimaryAds, ManualModeDrivesEveryRewardedNotification) {
