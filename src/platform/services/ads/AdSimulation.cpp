@@ -103,8 +103,10 @@ void AdsModule::PollInput() {
     impl_->swallowFrame = false;
     Sync();
     // Keyboard and pad players close an interstitial or skip a video with the back key, once its
-    // button shows, as the phone's back button does; the key goes no further this frame.
-    if (Input::gameInputBlocked() && Input::BackPressedEvenIfBlocked() && impl_->overlay.PressBack()) {
+    // button shows, as the phone's back button does; and the button, the one control in front of
+    // the game, has the focus, so Enter and A press it too. The key goes no further this frame.
+    if (Input::gameInputBlocked() && (Input::BackPressedEvenIfBlocked() || Input::ConfirmPressedEvenIfBlocked()) &&
+        impl_->overlay.PressBack()) {
         impl_->swallowFrame = true;
         Sync();
     }

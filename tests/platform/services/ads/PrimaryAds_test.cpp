@@ -317,6 +317,44 @@ TEST_F(PrimaryAds, ARewardedAdCountsDownPaysAndThenCloses) {
     ExpectOffMainAndSameFrame();
 }
 
+// The close button is the focused control in front of the game: the pad's A, Enter and B all
+// press it once it shows, and none of them before.
+TEST_F(PrimaryAds, PadAEnterAndBPressTheInterstitialsCloseButton) {
+    auto ad = InterstitialAd::Create(kInterstitialUnit);
+    ad->OnAdClosed(Record("closed"));
+    struct Press {
+        ty::InputEvent::Type type;
+        const char* key;
+    };
+    for (const Press p : {Press{ty::InputEvent::Type::GamepadButtonDown, "a"}, Press{ty::InputEvent::Type::KeyDown, "Return"},
+                          Press{ty::InputEvent::Type::GamepadButtonDown, "b"}}) {
+        notes.clear();
+        ad->LoadAd(ty::ads::AdRequest::Builder().Build());
+        Seconds(0.3f);
+        ASSERT_TRUE(ad->IsLoaded()) << p.key;
+        ad->Show();
+        auto press = [&] {
+            ty::InputEvent down{p.type};
+            down.key = p.key;
+            ty::Input::Push(down);
+            Step();
+            ty::InputEvent up{p.type == ty::InputEvent::Type::KeyDown ? ty::InputEvent::Type::KeyUp
+                                                                     : ty::InputEvent::Type::GamepadButtonUp};
+            up.key = p.key;
+            ty::Input::Push(up);
+            Step();
+        };
+        Seconds(0.5f);
+        press();
+        EXPECT_TRUE(AdSimulation::InterstitialShown()) << p.key << " before the button shows";
+        Seconds(0.6f);
+        press();
+        Step();
+        EXPECT_FALSE(AdSimulation::InterstitialShown()) << p.key;
+        EXPECT_EQ(Whats(), std::vector<std::string>{"closed"}) << p.key;
+    }
+}
+
 // A window out of focus: nobody watches, so nothing counts down, pays or closes by itself.
 TEST_F(PrimaryAds, NoCountdownRunsWhileTheWindowIsOutOfFocus) {
     auto rewarded = RewardedAd::Create(kRewardedUnit);
