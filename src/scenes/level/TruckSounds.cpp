@@ -16,6 +16,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
 #include "progress/PrefKeys.h"
+#include "scenes/level/SideImpact.h"
 
 namespace {
 
@@ -86,12 +87,9 @@ void TruckSounds::FollowEngine(const ty::TruckController& truck, float volume) {
 
 void TruckSounds::OnCollisionEnter(const ty::Collision& contact) {
     // The ground and decks under the wheels push up; fail zones knock with the lost life.
-    if (contact.collider.isTrigger() || contact.gameObject.CompareTag("Player")) return;
     if (IsFailZone(&contact.gameObject) || (contact.rigidbody && IsFailZone(&contact.rigidbody->gameObject())))
         return;
-    if (std::fabs(contact.normal.y) > 0.7f) return;
-    const float impact = std::max(std::fabs(glm::dot(contact.relativeVelocity, contact.normal)),
-                                  std::fabs(glm::dot(velocity_, contact.normal)));
+    const float impact = scenes::level::SideImpact(contact, velocity_);
     if (impact < kThudSpeed || sinceThud_ < kThudGapSeconds || Held()) return;
     sinceThud_ = 0.0f;
     if (ty::AudioSource* fx = effects.TryGet())
