@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "scenes/level/LevelLookup.h"
 #include "support/LayoutCheck.h"
 #include "support/RealLevelScene.h"
 
@@ -86,6 +87,23 @@ TEST_F(LayoutTest, TheLevelHudAndItsScreens) {
     ASSERT_TRUE(gm.ReverseCam->activeInHierarchy());
     AtEveryScreen("reversing", extra);
     gm.gearScrollbar->SetValue(0.0f);
+
+    // The parking gauge, the truck just short of the bay with the pad's first-time hint up.
+    {
+        ty::Transform& truck = scenes::level::DrivenTruck(gm)->transform();
+        const glm::vec3 from = truck.position();
+        const glm::quat turned = truck.rotation();
+        ty::Transform& pad = scenes::level::FinishPad(gm)->transform();
+        truck.SetPosition(pad.position() - pad.forward() * 14.0f + glm::vec3(0.0f, 0.1f, 0.0f));
+        truck.SetRotation(pad.rotation());
+        Frames(2);
+        ty::GameObject& guide = gm.gamePlayPanel->transform().Find("ParkingGuide")->gameObject();
+        ASSERT_TRUE(guide.activeSelf());
+        AtEveryScreen("parking, with the gauge", {&guide});
+        truck.SetPosition(from);
+        truck.SetRotation(turned);
+        Frames(2);
+    }
 
     ty::GameObject* levelBadge = gm.levelNumber->transform().parent() ? &gm.levelNumber->transform().parent()->gameObject() : nullptr;
     ty::GameObject* lives = gm.lifeCoutnTruck[0]->transform().parent() ? &gm.lifeCoutnTruck[0]->transform().parent()->gameObject() : nullptr;

@@ -31,6 +31,9 @@ struct BuiltTruck {
     ty::MeshRenderer* brakeLights = nullptr;
     ty::MeshRenderer* reverseLights = nullptr;
     ty::GameObject* lightPool = nullptr;
+    // Drivable trucks: the small trigger at the middle of the footprint that the finish pad
+    // counts (see FinishBay), tagged "Player".
+    ty::GameObject* finishProbe = nullptr;
 };
 
 // A drivable truck also gets its physics body, colliders tagged "Player", a TruckController

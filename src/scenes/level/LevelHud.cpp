@@ -28,6 +28,7 @@
 #include "scenes/level/LifeFeedback.h"
 #include "scenes/level/TutorialHints.h"
 #include "scenes/level/PadGlyphs.h"
+#include "scenes/level/ParkingGuide.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::level {
@@ -106,6 +107,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     // a banner there).
     ty::Image& badge = Box(hud, "LevelBadge", anchor::kTop, {0.0f, -58.0f}, {210.0f, 64.0f}, kHudBack,
                            RoundedSprite("badge", 20.0f));
+    badge.raycastTarget = false;  // a drag from it still turns the view
     Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {90.0f, 40.0f}, "LEVEL", 26, kTextSoft);
     gm.levelNumber = &Label(badge.gameObject(), "levelNumber", anchor::kRight, {-18.0f, 0.0f}, {78.0f, 52.0f}, "1",
                             42, kAccent);
@@ -301,6 +303,26 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                         kWhite, ty::TextAnchor::MiddleCenter, false);
     hintBanner.gameObject().SetActive(false);
     hints.banner = &hintBanner.gameObject();
+
+    // The parking gauge, at the left edge below the finish arrow, clear of the steering.
+    ty::Image& guideCard = Box(hud, "ParkingGuide", anchor::kTopLeft, {24.0f, -256.0f}, {212.0f, 112.0f}, kHudBack,
+                               RoundedSprite("guide", 20.0f));
+    guideCard.raycastTarget = false;
+    auto& guide = hud.AddComponent<ParkingGuide>();
+    guide.back = &guideCard;
+    guide.inside = &Label(guideCard.gameObject(), "ParkingInside", anchor::kTopLeft, {14.0f, -8.0f}, {184.0f, 34.0f},
+                          "", 22, kWhite, ty::TextAnchor::MiddleLeft);
+    ty::Image& track = Box(guideCard.gameObject(), "ParkingBar", anchor::kLeft, {16.0f, 0.0f}, {180.0f, 14.0f},
+                           vec4(1, 1, 1, 0.18f), RoundedSprite("guideBar", 7.0f));
+    track.raycastTarget = false;
+    guide.fill = &Box(track.gameObject(), "ParkingFill", anchor::kLeft, {0.0f, 0.0f}, {2.0f, 14.0f}, kAccent,
+                      RoundedSprite("guideBar", 7.0f));
+    guide.fill->raycastTarget = false;
+    guide.fillWidth = 180.0f;
+    guide.turned = &Label(guideCard.gameObject(), "ParkingTurned", anchor::kBottomLeft, {14.0f, 8.0f}, {184.0f, 34.0f},
+                          "", 22, kTextSoft, ty::TextAnchor::MiddleLeft);
+    guideCard.gameObject().SetActive(false);
+    guide.panel = &guideCard.gameObject();
 
     // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
     // does (a truck rolling with its engine off must still be stoppable).
