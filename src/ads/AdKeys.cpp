@@ -47,6 +47,7 @@ const AdKey kTable[] = {
     Id(kNative, "NativeID"),
     Id(kNative1, "NativeID1"),
     Id(kNative2, "NativeID2"),
+    RemoteOnly(kInterstitialMinGap, RemoteDefault::Zero),
     // Written in test mode only, read by nobody.
     {kClickUrl.name, Block::None, nullptr, TestId::None, true, false, RemoteDefault::None},
 };

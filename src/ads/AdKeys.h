@@ -12,7 +12,7 @@
 //               "ClickURL"), after the blocks
 //   remoteCopy  the remote copy overwrites it with the parameter of the same name
 //   remoteDefault  the default registered for the parameter of that name ("true" for flags,
-//               the field's value for identifiers, none)
+//               the field's value for identifiers, "0" for the gap, none)
 // The orders of the flag block, the identifier block and the remote copy are the table's order
 // filtered by those columns.
 #include <span>
@@ -54,6 +54,8 @@ inline constexpr Key kExitPanel{"ExitPanel", "", kWriter};
 inline constexpr Key kAdmobBannerRemote{"AdmobBanner", "", kWriter};  // remote only, read by nobody
 inline constexpr Key kFacebookBanner{"FacebookBanner", "", kWriter};
 inline constexpr Key kNativeStore{"Native_Store", "", kWriter};       // written by nobody
+// Our own parameter: seconds between two full-screen ads (default "0": the placements as written).
+inline constexpr Key kInterstitialMinGap{"InterstitialMinGap", "", kWriter};
 
 // Identifiers and addresses.
 inline constexpr Key kAppId{"APPID", "", kWriter};
@@ -83,7 +85,7 @@ inline constexpr ty::prefs::Key<int> kFirstTime{"firsttime", 0, kWriter, 1};
 
 enum class Block { None, Flag, Identifier };
 enum class TestId { None, App, Banner, Interstitial, Rewarded };
-enum class RemoteDefault { None, True, Field };
+enum class RemoteDefault { None, True, Field, Zero };
 
 struct AdKey {
     const char* key;

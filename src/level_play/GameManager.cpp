@@ -182,11 +182,15 @@ void GameManager::Revive() {
 }
 
 void GameManager::Pause() {
+    PauseUnattended();
+    ADCalling::Instance->GamePausePanel();
+}
+
+void GameManager::PauseUnattended() {
     run().Pause();
     pausePanel->SetActive(true);
     AppLyBrake(true);
     ty::Time::SetTimeScale(kPausedTimeScale);
-    ADCalling::Instance->GamePausePanel();
 }
 
 void GameManager::Resume() {
