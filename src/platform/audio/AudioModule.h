@@ -20,6 +20,7 @@ public:
     explicit AudioModule(bool withDevice);
     ~AudioModule() override;
     const char* ModuleName() const override { return "audio"; }
+    ModuleStage Stage() const override { return ModuleStage::Audio; }
     // Voices are advanced here, once a frame (after the game's updates).
     void Animate(float scaledDt) override;
     void OnObjectFreed(GameObject& go) override;

@@ -101,6 +101,7 @@ bool Needs(Component& c, int k) {
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(config), in_(std::make_unique<Internals>(*this)) {
+    detail::ClaimMainThread();
     if (!(config_.fixedDeltaTime > 0.0f)) config_.fixedDeltaTime = 1.0f / 60.0f;
     config_.maxFixedStepsPerFrame = std::max(1, config_.maxFixedStepsPerFrame);
     config_.maxTimerCallsPerFrame = std::max(1, config_.maxTimerCallsPerFrame);
@@ -278,6 +279,8 @@ void Engine::Frame(float unscaledDt, bool draw) {
     }
     g_current = this;
     in.inFrame = true;
+    in.phase = 0;
+    MainThreadQueue::SetDrainOpen(false);
     const double scaledDt = AdvanceClocks(unscaledDt);
 
     InputPhase();
@@ -292,6 +295,7 @@ void Engine::Frame(float unscaledDt, bool draw) {
     DestroyFlushPhase();
     if (draw) DrawPhase();
 
+    MainThreadQueue::SetDrainOpen(true);
     in.inFrame = false;
 #ifndef NDEBUG
     // Debug builds prove the caches after every frame: a stale one silently skips callbacks.
@@ -317,6 +321,15 @@ double Engine::AdvanceClocks(float unscaledDt) {
     return scaledDt;
 }
 
+// The phases of one frame, in the order Frame runs them.
+enum class Engine::FramePhase { Input = 1, Drain, Start, FixedSteps, Update, Timers, Tweens, LateUpdate, Ui,
+                                SceneCommit, DestroyFlush, Draw };
+
+void Engine::EnterPhase(FramePhase p) {
+    TY_RULE(static_cast<int>(p) > in_->phase, "the frame's phases run in their order, each once");
+    in_->phase = static_cast<int>(p);
+}
+
 // One per-frame callback for every started, enabled and active component, in order.
 // Classes that keep the empty base callback are skipped (`kind`: 0 FixedUpdate, 1 Update,
 // 2 LateUpdate).
@@ -334,13 +347,19 @@ void Engine::RunComponents(const char* name, int kind, void (Component::*cb)()) 
 
 // 1. input
 void Engine::InputPhase() {
+    EnterPhase(FramePhase::Input);
     for (auto& m : modules_) GuardedModule(*m, "PollInput", [&] { m->PollInput(); });
+    // Posted work runs after input and before every callback of the frame.
+    EnterPhase(FramePhase::Drain);
+    MainThreadQueue::SetDrainOpen(true);
     MainThreadQueue::Drain();
+    MainThreadQueue::SetDrainOpen(false);
 }
 
 // 2. start (only when some component was enabled without having started)
 void Engine::StartPhase() {
     Internals& in = *in_;
+    EnterPhase(FramePhase::Start);
     if (!in.startPending) return;
     in.startPending = false;
     in.BeginPass();
@@ -356,6 +375,7 @@ void Engine::StartPhase() {
 
 // 3. fixed steps
 void Engine::FixedStepsPhase(double scaledDt) {
+    EnterPhase(FramePhase::FixedSteps);
     Internals& in = *in_;
     const double fdt = config_.fixedDeltaTime;
     in.accumulator += scaledDt;
@@ -375,36 +395,40 @@ void Engine::FixedStepsPhase(double scaledDt) {
 }
 
 // 4. update
-void Engine::UpdatePhase() { RunComponents("Update", 1, &Component::Update); }
+void Engine::UpdatePhase() { EnterPhase(FramePhase::Update); RunComponents("Update", 1, &Component::Update); }
 
 // 5. timers
 void Engine::TimersPhase() {
+    EnterPhase(FramePhase::Timers);
     Internals& in = *in_;
     in.scheduler.Flush(in.time, in.unscaledTime, in.frameCount, config_.maxTimerCallsPerFrame);
 }
 
 // 6. tweens
 void Engine::TweensPhase() {
+    EnterPhase(FramePhase::Tweens);
     const float dt = in_->deltaTime;
     for (auto& m : modules_) GuardedModule(*m, "Animate", [&] { m->Animate(dt); });
 }
 
 // 7. late update
-void Engine::LateUpdatePhase() { RunComponents("LateUpdate", 2, &Component::LateUpdate); }
+void Engine::LateUpdatePhase() { EnterPhase(FramePhase::LateUpdate); RunComponents("LateUpdate", 2, &Component::LateUpdate); }
 
 // 8. ui
 void Engine::UiPhase() {
+    EnterPhase(FramePhase::Ui);
     for (auto& m : modules_) GuardedModule(*m, "UiEvents", [&] { m->UiEvents(); });
 }
 
 // 9. scene commit
-void Engine::SceneCommitPhase() { in_->ProgressLoads(); }
+void Engine::SceneCommitPhase() { EnterPhase(FramePhase::SceneCommit); in_->ProgressLoads(); }
 
 // 10. destroy flush
-void Engine::DestroyFlushPhase() { in_->FlushDestroyed(); }
+void Engine::DestroyFlushPhase() { EnterPhase(FramePhase::DestroyFlush); in_->FlushDestroyed(); }
 
 // 11. draw (windowed only)
 void Engine::DrawPhase() {
+    EnterPhase(FramePhase::Draw);
     if (config_.headless) return;
     for (auto& m : modules_) GuardedModule(*m, "Draw", [&] { m->Draw(); });
 }

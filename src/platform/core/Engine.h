@@ -24,6 +24,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Rules.h"
 #include "platform/core/Scene.h"
 
 namespace ty {
@@ -39,10 +40,18 @@ struct EngineConfig {
 
 // A subsystem plugged into the frame loop (physics, tweens, UI, render, audio, input).
 // Modules never see game classes; they reach components through the base classes they define.
+// Where a module stands in the frame. Modules run in the order they were added and some orders
+// matter: the window's events come before input reads them, full-screen ads take the pointer
+// before the game's UI, physics moves bodies before tweens and sound follow them, drawing is
+// last. Adding a module before one of an earlier stage is a wiring fault (asserted); modules of
+// no particular stage (tests' probes) go anywhere.
+enum class ModuleStage { Window, Input, Overlay, Ui, Physics, Tween, Audio, Render, Any };
+
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
     virtual const char* ModuleName() const = 0;
+    virtual ModuleStage Stage() const { return ModuleStage::Any; }
     virtual void PollInput() {}
     virtual void FixedStep(float /*dt*/) {}
     virtual void Animate(float /*scaledDt*/) {}
@@ -71,6 +80,10 @@ public:
     template <class T>
     T& AddModule(std::unique_ptr<T> m) {
         T& ref = *m;
+        if (m->Stage() != ModuleStage::Any) {
+            TY_RULE(m->Stage() >= lastStage_, "modules are added in the order of their stages");
+            lastStage_ = m->Stage();
+        }
         modules_.push_back(std::move(m));
         return ref;
     }
@@ -139,6 +152,8 @@ public:
 private:
     // The phases of Frame, in the order listed at the top of this file.
     double AdvanceClocks(float unscaledDt);
+    enum class FramePhase;
+    void EnterPhase(FramePhase p);
     void InputPhase();
     void StartPhase();
     void FixedStepsPhase(double scaledDt);
@@ -166,6 +181,7 @@ private:
 
     EngineConfig config_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
+    ModuleStage lastStage_ = ModuleStage::Window;
     std::unique_ptr<Internals> in_;
     bool quitRequested_ = false;
     unsigned long long serial_ = 0;

@@ -27,6 +27,8 @@ struct Engine::Internals {
     float timeScale = 1.0f;
     bool inFixedStep = false;
     bool inFrame = false;
+    // The frame's phase reached so far (debug and sanitizer builds check they come in order).
+    int phase = 0;
     long long frameCount = 0;
 
     // Scenes.

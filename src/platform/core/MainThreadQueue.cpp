@@ -3,13 +3,17 @@
 #include <exception>
 
 #include "platform/core/Log.h"
+#include "platform/core/Rules.h"
 
 namespace ty {
 
 namespace {
 std::mutex g_mutex;
 std::vector<std::function<void()>> g_pending;
+bool g_drainOpen = true;  // main thread only
 }  // namespace
+
+void MainThreadQueue::SetDrainOpen(bool open) { g_drainOpen = open; }
 
 void MainThreadQueue::Post(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -17,6 +21,8 @@ void MainThreadQueue::Post(std::function<void()> fn) {
 }
 
 void MainThreadQueue::Drain() {
+    TY_RULE(detail::OnMainThread(), "the main-thread queue drains on the main thread");
+    TY_RULE(g_drainOpen, "the main-thread queue drains after the frame's input, before its callbacks");
     std::vector<std::function<void()>> work;
     {
         std::lock_guard<std::mutex> lock(g_mutex);

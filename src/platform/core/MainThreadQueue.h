@@ -13,6 +13,10 @@ public:
     // Runs everything posted so far (work posted while draining runs next frame).
     static void Drain();
     static size_t pending();
+    // The frame keeps the queue shut except just after it has polled input, so posted work sees
+    // this frame's input and comes before every component's callbacks (asserted in debug and
+    // sanitizer builds). Open outside frames.
+    static void SetDrainOpen(bool open);
 };
 
 }  // namespace ty

@@ -45,6 +45,8 @@ std::string ReadableTypeName(const std::type_info& t) {
 
 // Freed slots are reused last-freed first; their generation went up when they were freed.
 Object::Object() {
+    detail::ClaimMainThread();
+    TY_RULE(detail::OnMainThread(), "objects are made on the main thread only");
     detail::ObjectTable& t = detail::g_objects;
     uint32_t i = t.freeHead;
     if (i != kNoSlot) {
@@ -61,6 +63,7 @@ Object::Object() {
 }
 
 Object::~Object() {
+    TY_RULE(detail::OnMainThread(), "objects are freed on the main thread only");
     detail::ObjectTable& t = detail::g_objects;
     detail::ObjectSlot& s = t.slots[handle_.index()];
     s.object = nullptr;

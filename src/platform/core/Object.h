@@ -5,8 +5,9 @@
 // while it exists. A handle names the slot by index and generation; freeing the object bumps the
 // slot's generation, so every handle to it tests false from then on, and a reused slot cannot
 // revive them. Handles are plain integers: copying one costs nothing and is safe on any thread
-// (checking one is main-thread work, like everything touching objects). Objects need no engine
-// to be in the table, so tests can build components on their own.
+// (checking one is main-thread work, like everything touching objects; debug and sanitizer
+// builds assert it). Objects need no engine to be in the table, so tests can build components on
+// their own.
 //
 // A Ref<T> is such a handle plus the typed pointer it was made from. Once the object is freed at
 // the end of the frame in which it was destroyed, the Ref tests false and any use of it throws
@@ -20,6 +21,8 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
+
+#include "platform/core/Rules.h"
 
 namespace ty {
 
@@ -59,6 +62,7 @@ public:
     ObjectHandle(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
 
     bool IsAlive() const {
+        TY_RULE(detail::OnMainThread(), "a handle is checked on the main thread only");
         const detail::ObjectTable& t = detail::g_objects;
         return generation_ != 0 && index_ < t.size && t.slots[index_].generation == generation_;
     }

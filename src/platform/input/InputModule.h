@@ -9,6 +9,7 @@ namespace ty {
 class InputModule : public EngineModule {
 public:
     const char* ModuleName() const override { return "input"; }
+    ModuleStage Stage() const override { return ModuleStage::Input; }
     void PollInput() override;
 };
 

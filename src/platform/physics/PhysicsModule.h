@@ -60,6 +60,7 @@ public:
     static PhysicsModule* Current();
 
     const char* ModuleName() const override { return "physics"; }
+    ModuleStage Stage() const override { return ModuleStage::Physics; }
     void FixedStep(float dt) override;
 
     glm::vec3 gravity() const;

@@ -33,6 +33,7 @@ public:
     explicit RenderModule(Window* window);
     ~RenderModule() override;
     const char* ModuleName() const override { return "render"; }
+    ModuleStage Stage() const override { return ModuleStage::Render; }
     // Marks the start of every frame for the frame statistics (headless runs too).
     void PollInput() override;
     void Draw() override;

@@ -19,6 +19,7 @@ public:
     static TweenModule* Current();
 
     const char* ModuleName() const override { return "tween"; }
+    ModuleStage Stage() const override { return ModuleStage::Tween; }
     void Animate(float scaledDt) override;
 
     // Internals used by Tween.

@@ -44,6 +44,7 @@ public:
     UiModule();
     ~UiModule() override;
     const char* ModuleName() const override { return "ui"; }
+    ModuleStage Stage() const override { return ModuleStage::Ui; }
     void UiEvents() override;
 
     // The UI module of the current engine, or nullptr.

@@ -21,6 +21,7 @@ public:
     explicit WindowModule(Window& window, std::string stateFile = "");
     ~WindowModule() override;
     const char* ModuleName() const override { return "window"; }
+    ModuleStage Stage() const override { return ModuleStage::Window; }
     void PollInput() override;
 
     // Handles one SDL_Event (passed as void*); PollInput calls it for each pending event.

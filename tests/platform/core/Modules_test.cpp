@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <thread>
+
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Rules.h"
 
 #include "CoreFixture.h"
 
@@ -81,3 +85,55 @@ TEST_F(ModulesTest, FrameInsideAFrameIsRefused) {
 
 }  // namespace
 }  // namespace ty::test
+
+#ifdef TY_RULES
+// The engine's ordering and threading rules stop a debug or sanitizer build at the fault.
+class StagedProbe : public EngineModule {
+public:
+    explicit StagedProbe(ModuleStage s) : stage(s) {}
+    const char* ModuleName() const override { return "StagedProbe"; }
+    ModuleStage Stage() const override { return stage; }
+    ModuleStage stage;
+};
+
+class DrainsInUpdate : public Component {
+public:
+    void Update() override { MainThreadQueue::Drain(); }
+};
+
+class DrainsWhilePolling : public EngineModule {
+public:
+    const char* ModuleName() const override { return "DrainsWhilePolling"; }
+    void PollInput() override { MainThreadQueue::Drain(); }
+};
+
+using RulesDeathTest = CoreTest;
+
+TEST_F(RulesDeathTest, ModulesOfAnEarlierStageCannotComeLater) {
+    engine->AddModule(std::make_unique<StagedProbe>(ModuleStage::Input));
+    engine->AddModule(std::make_unique<StagedProbe>(ModuleStage::Any));
+    engine->AddModule(std::make_unique<StagedProbe>(ModuleStage::Physics));
+    EXPECT_DEATH(engine->AddModule(std::make_unique<StagedProbe>(ModuleStage::Ui)), "in the order of their stages");
+}
+
+TEST_F(RulesDeathTest, TheQueueDrainsOnlyBetweenInputAndTheCallbacks) {
+    MainThreadQueue::Drain();  // outside a frame: fine
+    engine->AddModule(std::make_unique<DrainsWhilePolling>());
+    EXPECT_DEATH(step(), "drains after the frame's input");
+}
+
+TEST_F(RulesDeathTest, AComponentCannotDrainTheQueue) {
+    scene().CreateObject("d").AddComponent<DrainsInUpdate>();
+    EXPECT_DEATH(step(), "drains after the frame's input");
+}
+
+TEST_F(RulesDeathTest, HandlesAreCheckedOnTheMainThreadOnly) {
+    const Ref<GameObject> ref(scene().CreateObject("kept"));
+    EXPECT_DEATH(
+        {
+            std::thread worker([&] { (void)ref.TryGet(); });
+            worker.join();
+        },
+        "checked on the main thread");
+}
+#endif

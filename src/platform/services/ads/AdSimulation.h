@@ -40,6 +40,7 @@ public:
     AdsModule();
     ~AdsModule() override;
     const char* ModuleName() const override { return "Ads"; }
+    ModuleStage Stage() const override { return ModuleStage::Overlay; }
     void PollInput() override;
     void UiEvents() override;
     void OnSceneUnloading(Scene&) override;

@@ -51,10 +51,11 @@ protected:
         ty::AudioListener::pause = false;
         Configure("auto", 300, 1.0);
         engine = std::make_unique<ty::Engine>(config());
+        // In the game's order: full-screen ads take the pointer before the UI does.
         engine->AddModule(std::make_unique<ty::InputModule>());
+        ads = &engine->AddModule(std::make_unique<ty::ads::AdsModule>());
         ui = &engine->AddModule(std::make_unique<ty::UiModule>());
         engine->AddModule(std::make_unique<ty::AudioModule>(false));
-        ads = &engine->AddModule(std::make_unique<ty::ads::AdsModule>());
         ty::SceneManager::SetBuildScene(0, "ads-test", [](ty::Scene&) {});
         ty::SceneManager::LoadScene(0);
         Step();
