@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "scenes/level/HudLayout.h"
 #include "scenes/level/LevelLookup.h"
 #include "support/LayoutCheck.h"
 #include "support/RealLevelScene.h"
@@ -70,6 +71,27 @@ protected:
         Frames(1);
     }
 };
+
+// The HUD's controls stand where its layout table says, and every control pinned to the screen
+// has its row there (what is not pinned stretches over an area: the flash, the rear view).
+TEST_F(LayoutTest, TheHudStandsWhereItsLayoutTableSays) {
+    ty::Transform& hud = GameManager::Instance->gamePlayPanel->transform();
+    for (const scenes::level::HudPlace& p : scenes::level::HudLayout()) {
+        ty::Transform* t = hud.Find(p.control);
+        ASSERT_NE(t, nullptr) << p.control << " is in the table but not on the HUD";
+        const ty::RectTransform& r = ty::RectTransform::Of(t->gameObject());
+        EXPECT_EQ(r.anchorMin, p.anchor) << p.control;
+        EXPECT_EQ(r.anchorMax, p.anchor) << p.control;
+        EXPECT_EQ(r.anchoredPosition, p.position) << p.control;
+        EXPECT_EQ(r.sizeDelta, p.size) << p.control;
+    }
+    for (int i = 0; i < hud.childCount(); ++i) {
+        ty::GameObject& child = hud.GetChild(i)->gameObject();
+        const ty::RectTransform& r = ty::RectTransform::Of(child);
+        if (r.anchorMin != r.anchorMax) continue;
+        EXPECT_NO_THROW(scenes::level::Place(child.name())) << child.name() << " is pinned but has no row";
+    }
+}
 
 TEST_F(LayoutTest, TheLevelHudAndItsScreens) {
     GameManager& gm = *GameManager::Instance;

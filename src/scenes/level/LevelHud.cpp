@@ -26,6 +26,7 @@
 #include "scenes/level/CompleteSummary.h"
 #include "scenes/level/FinishArrow.h"
 #include "scenes/level/FirstTimeHints.h"
+#include "scenes/level/HudLayout.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/LifeFeedback.h"
 #include "scenes/level/NightOutlines.h"
@@ -71,6 +72,23 @@ ty::HoldButton& Pedal(ty::GameObject& parent, const std::string& name, vec2 anch
     return pedal;
 }
 
+// The HUD's own controls, each at its row of the layout table.
+using ui::Box;
+using ui::Pinned;
+using ui::PushButton;
+ty::Image& Box(ty::GameObject& parent, const HudPlace& p, vec4 color, std::shared_ptr<ty::Sprite> sprite) {
+    return ui::Box(parent, p.control, p.anchor, p.position, p.size, color, std::move(sprite));
+}
+ty::GameObject& Pinned(ty::GameObject& parent, const HudPlace& p) {
+    return ui::Pinned(parent, p.control, p.anchor, p.position, p.size);
+}
+ty::Button& PushButton(ty::GameObject& parent, const HudPlace& p, vec4 color, const std::string& caption, int fontSize) {
+    return ui::PushButton(parent, p.control, p.anchor, p.position, p.size, color, caption, fontSize);
+}
+ty::HoldButton& Pedal(ty::GameObject& parent, const HudPlace& p, vec4 color, const std::string& caption) {
+    return Pedal(parent, p.control, p.anchor, p.position, p.size, color, caption);
+}
+
 // A small round badge naming the gamepad button of a control, at its top-right corner.
 ty::GameObject& Glyph(ty::GameObject& control, const std::string& button) {
     ty::Image& badge = Box(control, "PadGlyph", anchor::kTopRight, {8.0f, 8.0f}, {button.size() > 2 ? 78.0f : 46.0f, 46.0f},
@@ -108,7 +126,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
 
     // 0: level number, below the banner's slot at the top centre (the pause and fail screens show
     // a banner there).
-    ty::Image& badge = Box(hud, "LevelBadge", anchor::kTop, {0.0f, -58.0f}, {210.0f, 64.0f}, kHudBack,
+    ty::Image& badge = Box(hud, Place("LevelBadge"), kHudBack,
                            RoundedSprite("badge", 20.0f));
     badge.raycastTarget = false;  // a drag from it still turns the view
     Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {90.0f, 40.0f}, "LEVEL", 26, kTextSoft);
@@ -116,7 +134,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                             42, kAccent);
 
     // 1: three life icons.
-    ty::GameObject& lives = Pinned(hud, "Lives", anchor::kTopLeft, {120.0f, -26.0f}, {190.0f, 60.0f});
+    ty::GameObject& lives = Pinned(hud, Place("Lives"));
     for (int i = 0; i < 3; ++i) {
         ty::Image& life = Box(lives, "lifeCoutnTruck" + std::to_string(i), anchor::kLeft, {6.0f + 62.0f * i, 0.0f},
                               {52.0f, 52.0f}, kStop, CircleSprite("life"));
@@ -138,18 +156,18 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     feedback.sound = &hud.AddComponent<ty::AudioSource>();
 
     // 2: pause.
-    ty::Button& pause = PushButton(hud, "pauseButton", anchor::kTopLeft, {20.0f, -20.0f}, {86.0f, 86.0f}, kHudBack,
+    ty::Button& pause = PushButton(hud, Place("pauseButton"), kHudBack,
                                    "II", 40);
     pause.onClick.AddListener(Call(tutorial, &TutorialScript::OnBtnClickHidePanel));
     pause.onClick.AddListener(Call(gm, &GameManager::Pause));
     tutorial.pauseButton = &pause.gameObject();
 
     // 3: camera switch.
-    PushButton(hud, "SwitchCamButton", anchor::kTopRight, {-20.0f, -20.0f}, {86.0f, 86.0f}, kHudBack, "CAM", 26)
+    PushButton(hud, Place("SwitchCamButton"), kHudBack, "CAM", 26)
         .onClick.AddListener(Call(gm, &GameManager::SwitchCam));
 
     // 4: field-of-view slider (vertical, right edge).
-    ty::Image& zoomTrack = Box(hud, "camFarViewSlider", anchor::kRight, {-34.0f, 40.0f}, {40.0f, 250.0f}, kHudBack,
+    ty::Image& zoomTrack = Box(hud, Place("camFarViewSlider"), kHudBack,
                                RoundedSprite("track", 20.0f));
     auto& zoom = zoomTrack.gameObject().AddComponent<ty::Slider>();
     zoom.direction = ty::SliderDirection::BottomToTop;
@@ -173,7 +191,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     gm.camFarViewSlider = &zoom;
 
     // 5: control schemes with their highlights.
-    ty::GameObject& schemes = Pinned(hud, "ControlSchemes", anchor::kTopRight, {-124.0f, -26.0f}, {330.0f, 74.0f});
+    ty::GameObject& schemes = Pinned(hud, Place("ControlSchemes"));
     const char* schemeNames[] = {"BUTTONS", "TILT", "WHEEL"};
     for (int i = 0; i < 3; ++i) {
         ty::Button& b = PushButton(schemes, "ControlButton" + std::to_string(i), anchor::kLeft,
@@ -192,7 +210,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
 
     // 6: gear selector, forward at the top end (value 0), reverse at the bottom (value 1); above
     // the brake, where it never hides the truck at the bottom centre of the driving cameras.
-    ty::Image& gearTrack = Box(hud, "gearScrollbar", anchor::kBottomRight, {-182.0f, 210.0f}, {100.0f, 220.0f},
+    ty::Image& gearTrack = Box(hud, Place("gearScrollbar"),
                                kHudBack, RoundedSprite("gear", 24.0f));
     auto& gear = gearTrack.gameObject().AddComponent<ty::Scrollbar>();
     gear.direction = ty::ScrollbarDirection::TopToBottom;
@@ -216,7 +234,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     gm.handle = &handle.gameObject();
 
     // 7: steering buttons (scheme 0).
-    ty::GameObject& buttonsRoot = Pinned(hud, "SteerButtons", anchor::kBottomLeft, {30.0f, 30.0f}, {330.0f, 160.0f});
+    ty::GameObject& buttonsRoot = Pinned(hud, Place("SteerButtons"));
     controls.steerLeftButton = &Pedal(buttonsRoot, "SteerLeft", anchor::kBottomLeft, {0.0f, 0.0f}, {150.0f, 150.0f},
                                       kHudBack, "<");
     controls.steerRightButton = &Pedal(buttonsRoot, "SteerRight", anchor::kBottomLeft, {170.0f, 0.0f},
@@ -224,7 +242,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     controls.buttonsRoot = &buttonsRoot;
 
     // 8: steering wheel (scheme 2).
-    ty::GameObject& wheelRoot = Pinned(hud, "SteeringWheel", anchor::kBottomLeft, {36.0f, 30.0f}, {250.0f, 250.0f});
+    ty::GameObject& wheelRoot = Pinned(hud, Place("SteeringWheel"));
     ty::Image& rim = Box(wheelRoot, "WheelRim", anchor::kCentre, {0.0f, 0.0f}, {250.0f, 250.0f}, kNeutral,
                          CircleSprite("rim"));
     Box(rim.gameObject(), "WheelHub", anchor::kCentre, {0.0f, 0.0f}, {170.0f, 170.0f}, kHudBack, CircleSprite("hub"))
@@ -241,7 +259,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     links.wheelArea = &rim.gameObject();
 
     // 9: gas pedal.
-    ty::HoldButton& gas = Pedal(hud, "GasPedal", anchor::kBottomRight, {-30.0f, 30.0f}, {136.0f, 220.0f}, kGo, "GAS");
+    ty::HoldButton& gas = Pedal(hud, Place("GasPedal"), kGo, "GAS");
     gas.onPressed.AddListener(Call(tutorial, &TutorialScript::ActivePauseButton));
     controls.gasPedal = &gas;
     tutorial.GasButton = &gas.gameObject();
@@ -249,7 +267,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     // 10: engine (start) button.
     gm.start_sprite = RoundedSprite("start_sprite", 55.0f, kGo);
     gm.off_sprite = RoundedSprite("off_sprite", 55.0f, kStop);
-    ty::Image& engineImage = Box(hud, "start_OffButton", anchor::kBottomRight, {-332.0f, 30.0f}, {116.0f, 116.0f},
+    ty::Image& engineImage = Box(hud, Place("start_OffButton"),
                                  kWhite, gm.IsEngineRunning ? gm.start_sprite : gm.off_sprite);
     auto& engineButton = engineImage.gameObject().AddComponent<ty::Button>();
     Label(engineImage.gameObject(), "EngineCaption", anchor::kCentre, {0.0f, 10.0f}, {100.0f, 36.0f}, "ENGINE", 20);
@@ -261,14 +279,14 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     tutorial.startButton = &engineImage.gameObject();
 
     // 11: brake pedal.
-    ty::HoldButton& brake = Pedal(hud, "BrakeButton", anchor::kBottomRight, {-182.0f, 30.0f}, {136.0f, 160.0f}, kStop,
+    ty::HoldButton& brake = Pedal(hud, Place("BrakeButton"), kStop,
                                   "BRAKE");
     controls.brakePedal = &brake;
     gm.BrakeButton = &brake.gameObject();
 
     // Speedometer, beside the lives (built here: the places before the gas pedal and the engine
     // button are fixed).
-    ty::Image& speedBadge = Box(hud, "Speedometer", anchor::kTopLeft, {320.0f, -26.0f}, {150.0f, 60.0f}, kHudBack,
+    ty::Image& speedBadge = Box(hud, Place("Speedometer"), kHudBack,
                                 RoundedSprite("speed", 18.0f));
     speedBadge.raycastTarget = false;
     links.speedText = &Label(speedBadge.gameObject(), "speedText", anchor::kLeft, {12.0f, 0.0f}, {70.0f, 48.0f}, "0",
@@ -277,7 +295,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
           kTextSoft, ty::TextAnchor::MiddleLeft, false);
 
     // The way to the finish while the pad is out of view, at the left edge below the lives.
-    ty::Image& finishBadge = Box(hud, "FinishArrow", anchor::kTopLeft, {24.0f, -128.0f}, {96.0f, 112.0f}, kHudBack,
+    ty::Image& finishBadge = Box(hud, Place("FinishArrow"), kHudBack,
                                  RoundedSprite("finishArrow", 24.0f));
     finishBadge.raycastTarget = false;
     auto& arrow = hud.AddComponent<FinishArrow>();
@@ -298,7 +316,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     arrow.badge = &finishBadge.gameObject();
 
     // First-time hints, in a banner at the bottom centre, clear of the truck and the controls.
-    ty::Image& hintBanner = Box(hud, "HintBanner", anchor::kBottom, {-50.0f, 24.0f}, {420.0f, 60.0f}, kHudCard,
+    ty::Image& hintBanner = Box(hud, Place("HintBanner"), kHudCard,
                                 RoundedSprite("hint", 20.0f));
     hintBanner.raycastTarget = false;
     auto& hints = hud.AddComponent<FirstTimeHints>();
@@ -308,7 +326,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     hints.banner = &hintBanner.gameObject();
 
     // The parking gauge, at the left edge below the finish arrow, clear of the steering.
-    ty::Image& guideCard = Box(hud, "ParkingGuide", anchor::kTopLeft, {24.0f, -256.0f}, {212.0f, 112.0f}, kHudBack,
+    ty::Image& guideCard = Box(hud, Place("ParkingGuide"), kHudBack,
                                RoundedSprite("guide", 20.0f));
     guideCard.raycastTarget = false;
     auto& guide = hud.AddComponent<ParkingGuide>();
@@ -329,7 +347,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
 
     // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
     // does (a truck rolling with its engine off must still be stoppable).
-    ty::Image& off = Box(hud, "off_engine", anchor::kBottomRight, {-22.0f, 22.0f}, {152.0f, 236.0f},
+    ty::Image& off = Box(hud, Place("off_engine"),
                          vec4(0.05f, 0.06f, 0.08f, 0.72f), RoundedSprite("cover", 26.0f));
     Label(off.gameObject(), "OffCaption", anchor::kTop, {0.0f, -70.0f}, {144.0f, 64.0f}, "ENGINE OFF", 24, kStop,
           ty::TextAnchor::MiddleCenter, true);
@@ -392,7 +410,7 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
         &Label(overlay, "TutorialHint", anchor::kCentre, {0.0f, 60.0f}, {900.0f, 60.0f}, "Follow the ring to drive!", 40);
     overlay.SetActive(false);
     tutorial.StartButtonTutorialBG = &overlay;
-    ty::Image& ring = Box(hud, "circleImage", anchor::kCentre, {0.0f, 0.0f}, {190.0f, 190.0f}, kAccent,
+    ty::Image& ring = Box(hud, Place("circleImage"), kAccent,
                           OutlineSprite("ring", 95.0f, 7.0f));
     ring.raycastTarget = false;
     ring.gameObject().SetActive(false);

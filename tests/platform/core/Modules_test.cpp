@@ -87,6 +87,9 @@ TEST_F(ModulesTest, FrameInsideAFrameIsRefused) {
 }  // namespace ty::test
 
 #ifdef TY_RULES
+namespace ty::test {
+namespace {
+
 // The engine's ordering and threading rules stop a debug or sanitizer build at the fault.
 class StagedProbe : public EngineModule {
 public:
@@ -136,4 +139,6 @@ TEST_F(RulesDeathTest, HandlesAreCheckedOnTheMainThreadOnly) {
         },
         "checked on the main thread");
 }
+}  // namespace
+}  // namespace ty::test
 #endif
