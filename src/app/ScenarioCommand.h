@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ScenarioVerbs.h"
+
 namespace app {
 
 struct ScenarioToken {
@@ -12,6 +14,7 @@ struct ScenarioToken {
 
 struct ScenarioCommand {
     int line = 0;
+    ScenarioVerb verb{};  // from the verb table, by the name
     std::string name;
     std::vector<ScenarioToken> args;
 };

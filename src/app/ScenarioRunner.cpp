@@ -133,37 +133,49 @@ bool ScenarioRunner::RunFor(double seconds) {
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Execute(const ScenarioCommand& cmd) {
-    const std::string& n = cmd.name;
-    if (n == "seed" || n == "set-pref" || n == "setting") return Setup(cmd);
-    if (n == "launch") return Launch();
-    if (!runtime_ && (n == "ad" || n == "remote-config" || n == "analytics")) {
-        if (!RunsBeforeLaunch(cmd)) return Broken(cmd, "'" + n + "' with these arguments can only follow launch");
+    using Run = Outcome (ScenarioRunner::*)(const ScenarioCommand&);
+    static constexpr Run kRun[] = {
+#define TY_VERB_HANDLER(verb, text, least, most, stage) &ScenarioRunner::Run##verb,
+        TY_SCENARIO_VERBS(TY_VERB_HANDLER)
+#undef TY_VERB_HANDLER
+    };
+    const VerbStage stage = StageOf(cmd.verb);
+    if (!runtime_ && stage == VerbStage::Service) {
+        if (!RunsBeforeLaunch(cmd)) return Broken(cmd, "'" + cmd.name + "' with these arguments can only follow launch");
         beforeLaunch_.push_back(cmd);
         return Outcome::Go;
     }
-    if (quit_) return Broken(cmd, "the game has quit; nothing can follow");
-    if (n.rfind("expect-", 0) == 0) return Expect(cmd);
-    return Act(cmd);
+    if (quit_ && (stage == VerbStage::Play || stage == VerbStage::Service))
+        return Broken(cmd, "the game has quit; nothing can follow");
+    return (this->*kRun[static_cast<size_t>(cmd.verb)])(cmd);
 }
 
-ScenarioRunner::Outcome ScenarioRunner::Setup(const ScenarioCommand& cmd) {
-    const auto& a = cmd.args;
-    if (cmd.name == "seed") {
-        long long v = 0;
-        ParseIntStrict(a[0].text, v);
-        options_.seed = static_cast<uint64_t>(v);
-    } else if (cmd.name == "set-pref") {
-        prefsToSet_.push_back({a[0].text, a[1].text, a[2].text});
-    } else {
-        // Scenario names use dashes where the settings table uses underscores.
-        std::string name = a[0].text;
-        for (char& c : name)
-            if (c == '-') c = '_';
-        std::string error;
-        if (!ty::Settings::Override(name, a[1].text, error)) return Broken(cmd, error);
-    }
+// --- set-up ---
+
+ScenarioRunner::Outcome ScenarioRunner::RunSeed(const ScenarioCommand& cmd) {
+    long long v = 0;
+    ParseIntStrict(cmd.args[0].text, v);
+    options_.seed = static_cast<uint64_t>(v);
     return Outcome::Go;
 }
+
+ScenarioRunner::Outcome ScenarioRunner::RunSetPref(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    prefsToSet_.push_back({a[0].text, a[1].text, a[2].text});
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunSetting(const ScenarioCommand& cmd) {
+    // Scenario names use dashes where the settings table uses underscores.
+    std::string name = cmd.args[0].text;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    std::string error;
+    if (!ty::Settings::Override(name, cmd.args[1].text, error)) return Broken(cmd, error);
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunLaunch(const ScenarioCommand&) { return Launch(); }
 
 ScenarioRunner::Outcome ScenarioRunner::Launch() {
     runtime_ = std::make_unique<Runtime>();
@@ -281,170 +293,234 @@ ScenarioRunner::Outcome ScenarioRunner::LookupField(const ScenarioCommand& cmd, 
     return Outcome::Go;
 }
 
-ScenarioRunner::Outcome ScenarioRunner::Act(const ScenarioCommand& cmd) {
-    const auto& a = cmd.args;
-    const std::string& n = cmd.name;
-    auto pointer = [](ty::InputEvent::Type type, glm::vec2 p) {
-        ty::InputEvent e{type};
-        e.id = 0;
-        e.position = p;
-        ty::Input::Push(e);
-    };
+// --- time ---
 
-    if (n == "frames") {
-        long long v = 0;
-        ParseIntStrict(a[0].text, v);
-        RunFrames(v);
-    } else if (n == "wait") {
-        RunFor(Seconds(a[0]));
-    } else if (n == "wait-until") {
-        bool wantActive = a[1].text == "active";
-        double timeout = a.size() > 2 ? Seconds(a[2]) : 30.0;
-        long long maxFrames = std::llround(timeout / kFrameStep);
-        std::string why;
-        for (long long f = 0;; ++f) {
-            bool broken = false;
-            ty::GameObject* go = Resolve(a[0].text, why, broken);
-            if (broken) return Broken(cmd, why);
-            if (go && go->activeInHierarchy() == wantActive) break;
-            if (go) why = a[0].text + " stayed " + (wantActive ? "inactive" : "active");
-            if (f >= maxFrames || !Step())
-                return Fail(cmd, a[0].text + " to become " + a[1].text + " within " +
-                                     (a.size() > 2 ? a[2].text : std::string("30")) + " s",
-                            why.empty() ? a[0].text + " did not" : why);
-        }
-    } else if (n == "wait-log") {
-        double timeout = a.size() > 1 ? Seconds(a[1]) : 30.0;
-        long long maxFrames = std::llround(timeout / kFrameStep);
-        for (long long f = 0;; ++f) {
-            const auto& lines = ty::Log::Captured();
-            bool found = false;
-            for (size_t i = logMark_; i < lines.size() && !found; ++i)
-                found = lines[i].text.find(a[0].text) != std::string::npos;
-            if (found) break;
-            if (f >= maxFrames || !Step())
-                return Fail(cmd, "a log line containing " + Quote(a[0].text), "none appeared in time");
-        }
-    } else if (n == "tap" || n == "hold") {
-        std::string why;
+ScenarioRunner::Outcome ScenarioRunner::RunFrames(const ScenarioCommand& cmd) {
+    long long v = 0;
+    ParseIntStrict(cmd.args[0].text, v);
+    RunFrames(v);
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunWait(const ScenarioCommand& cmd) {
+    RunFor(Seconds(cmd.args[0]));
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunWaitUntil(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    bool wantActive = a[1].text == "active";
+    double timeout = a.size() > 2 ? Seconds(a[2]) : 30.0;
+    long long maxFrames = std::llround(timeout / kFrameStep);
+    std::string why;
+    for (long long f = 0;; ++f) {
         bool broken = false;
         ty::GameObject* go = Resolve(a[0].text, why, broken);
         if (broken) return Broken(cmd, why);
-        if (!go) return Fail(cmd, "to " + n + " " + a[0].text, why);
-        glm::vec2 p;
-        if (!ScenarioTapPoint(*go, p, why)) return Fail(cmd, "to " + n + " " + a[0].text, why);
-        pointer(ty::InputEvent::Type::PointerDown, p);
-        if (!Step()) return Outcome::Go;
-        if (n == "hold" && !RunFor(Seconds(a[1]))) return Outcome::Go;
-        pointer(ty::InputEvent::Type::PointerUp, p);
-        Step();
-    } else if (n == "drag") {
-        glm::vec2 p1(Seconds(a[0]), Seconds(a[1])), p2(Seconds(a[2]), Seconds(a[3]));
-        long long steps = std::max(1LL, std::llround(Seconds(a[4]) / kFrameStep));
-        pointer(ty::InputEvent::Type::PointerDown, p1);
-        if (!Step()) return Outcome::Go;
-        for (long long i = 1; i <= steps; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            pointer(ty::InputEvent::Type::PointerMove, p1 + (p2 - p1) * t);
-            if (!Step()) return Outcome::Go;
-        }
-        pointer(ty::InputEvent::Type::PointerUp, p2);
-        Step();
-    } else if (n == "key") {
-        ty::InputEvent down{ty::InputEvent::Type::KeyDown};
-        down.key = a[0].text;
-        ty::Input::Push(down);
-        if (!Step()) return Outcome::Go;
-        if (!RunFor(Seconds(a[1]))) return Outcome::Go;
-        ty::InputEvent up{ty::InputEvent::Type::KeyUp};
-        up.key = a[0].text;
-        ty::Input::Push(up);
-        Step();
-    } else if (n == "tilt") {
-        ty::InputEvent e{ty::InputEvent::Type::Accelerometer};
-        e.vector = glm::vec3(Seconds(a[0]), Seconds(a[1]), Seconds(a[2]));
-        ty::Input::Push(e);
-    } else if (n == "call") {
-        ScenarioTarget t;
-        std::string why;
-        ParseScenarioTarget(a[0].text, t, why);
-        const ty::ClassInfo* info = ty::Inspector::Find(t.className);
-        if (!info) return Broken(cmd, "unknown class '" + t.className + "'");
-        const ty::OpInfo* op = info->FindOp(t.field);
-        if (!op) return Broken(cmd, t.className + " has no operation '" + t.field + "'");
-        ty::OpArg arg;
-        bool given = a.size() > 1;
-        switch (op->arg) {
-            case ty::ArgKind::None:
-                if (given) return Broken(cmd, a[0].text + " takes no argument");
-                break;
-            case ty::ArgKind::Int: {
-                long long v = 0;
-                if (!given || a[1].quoted || !ParseIntStrict(a[1].text, v))
-                    return Broken(cmd, a[0].text + " takes an int argument");
-                arg = static_cast<int>(v);
-                break;
-            }
-            case ty::ArgKind::String:
-                if (!given) return Broken(cmd, a[0].text + " takes a string argument");
-                arg = a[1].text;
-                break;
-            case ty::ArgKind::Bool:
-                if (!given || a[1].quoted || (a[1].text != "true" && a[1].text != "false"))
-                    return Broken(cmd, a[0].text + " takes true or false");
-                arg = a[1].text == "true";
-                break;
-        }
-        ty::Component* self = ty::Inspector::Resolve(t.className);
-        if (!self) return Fail(cmd, "a live " + t.className + " to call " + t.field + " on", "there is none");
-        if (!ty::Inspector::Call(*self, t.field, arg, why)) return Broken(cmd, why);
-    } else if (n == "set") {
-        FieldAccess f;
-        if (Outcome o = LookupField(cmd, "a live %s to set the field on", f); o != Outcome::Go) return o;
-        std::string why;
-        if (!f.field->setText(f.self, a[1].text, why)) return Broken(cmd, why);
-    } else if (n == "screenshot") {
-        if (runtime_->headless() || !runtime_->RequestScreenshot(a[0].text)) {
-            Note("screenshot " + a[0].text + " skipped: headless run");
-        } else {
-            Step();
-        }
-    } else if (n == "quit") {
-        ty::Application::Quit();
-        Step();
-        if (!quit_) {
-            quit_ = true;
-            runtime_->Shutdown();
-        }
-        return Outcome::Ended;
-    } else if (n == "crash") {
-        Note("crash");
-        std::cout.flush();
-        std::fflush(nullptr);
-        _exit(0);
-    } else if (n == "autopilot") {
-        // Drives the current level until it is won or failed, or the timeout passes (a timeout
-        // is reported, not failed: the expectations that follow say what should have happened).
-        const double timeout = a.empty() ? 180.0 : Seconds(a[0]);
-        Autopilot* pilot = Autopilot::EngageOnCurrentLevel();
-        if (!pilot) return Fail(cmd, "a level being played", "there is none");
-        const long long maxFrames = std::llround(timeout / kFrameStep);
-        long long f = 0;
-        for (; f < maxFrames && Autopilot::LevelOutcome() == 0; ++f)
-            if (!Step()) return Outcome::Ended;
-        const int outcome = Autopilot::LevelOutcome();
-        // Logged, so that expect-log can check it.
-        ty::Log::Info(std::string("autopilot: ") + (outcome > 0 ? "won" : outcome < 0 ? "failed" : "timed out") +
-             " after " + std::to_string(static_cast<int>(std::lround(f * kFrameStep))) + " s");
-        if (pilot->IsDestroyRequested()) return Outcome::Go;
-        pilot->SetEnabled(false);
-    } else if (n == "ad" || n == "remote-config" || n == "analytics") {
-        Outcome o = Service(cmd);
-        // A network's answer is handled on the main thread: the next frame shows its effect.
-        if (o == Outcome::Go && n == "ad") Step();
-        return o;
+        if (go && go->activeInHierarchy() == wantActive) break;
+        if (go) why = a[0].text + " stayed " + (wantActive ? "inactive" : "active");
+        if (f >= maxFrames || !Step())
+            return Fail(cmd, a[0].text + " to become " + a[1].text + " within " +
+                                 (a.size() > 2 ? a[2].text : std::string("30")) + " s",
+                        why.empty() ? a[0].text + " did not" : why);
     }
     return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunWaitLog(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    double timeout = a.size() > 1 ? Seconds(a[1]) : 30.0;
+    long long maxFrames = std::llround(timeout / kFrameStep);
+    for (long long f = 0;; ++f) {
+        const auto& lines = ty::Log::Captured();
+        bool found = false;
+        for (size_t i = logMark_; i < lines.size() && !found; ++i)
+            found = lines[i].text.find(a[0].text) != std::string::npos;
+        if (found) break;
+        if (f >= maxFrames || !Step())
+            return Fail(cmd, "a log line containing " + Quote(a[0].text), "none appeared in time");
+    }
+    return Outcome::Go;
+}
+
+// --- acting as the player ---
+
+namespace {
+void Pointer(ty::InputEvent::Type type, glm::vec2 p) {
+    ty::InputEvent e{type};
+    e.id = 0;
+    e.position = p;
+    ty::Input::Push(e);
+}
+}  // namespace
+
+// tap, and hold for `holdSeconds` (negative: a tap).
+ScenarioRunner::Outcome ScenarioRunner::Press(const ScenarioCommand& cmd, double holdSeconds) {
+    const auto& a = cmd.args;
+    std::string why;
+    bool broken = false;
+    ty::GameObject* go = Resolve(a[0].text, why, broken);
+    if (broken) return Broken(cmd, why);
+    if (!go) return Fail(cmd, "to " + cmd.name + " " + a[0].text, why);
+    glm::vec2 p;
+    if (!ScenarioTapPoint(*go, p, why)) return Fail(cmd, "to " + cmd.name + " " + a[0].text, why);
+    Pointer(ty::InputEvent::Type::PointerDown, p);
+    if (!Step()) return Outcome::Go;
+    if (holdSeconds >= 0.0 && !RunFor(holdSeconds)) return Outcome::Go;
+    Pointer(ty::InputEvent::Type::PointerUp, p);
+    Step();
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunTap(const ScenarioCommand& cmd) { return Press(cmd, -1.0); }
+
+ScenarioRunner::Outcome ScenarioRunner::RunHold(const ScenarioCommand& cmd) { return Press(cmd, Seconds(cmd.args[1])); }
+
+ScenarioRunner::Outcome ScenarioRunner::RunDrag(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    glm::vec2 p1(Seconds(a[0]), Seconds(a[1])), p2(Seconds(a[2]), Seconds(a[3]));
+    long long steps = std::max(1LL, std::llround(Seconds(a[4]) / kFrameStep));
+    Pointer(ty::InputEvent::Type::PointerDown, p1);
+    if (!Step()) return Outcome::Go;
+    for (long long i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        Pointer(ty::InputEvent::Type::PointerMove, p1 + (p2 - p1) * t);
+        if (!Step()) return Outcome::Go;
+    }
+    Pointer(ty::InputEvent::Type::PointerUp, p2);
+    Step();
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunKey(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    ty::InputEvent down{ty::InputEvent::Type::KeyDown};
+    down.key = a[0].text;
+    ty::Input::Push(down);
+    if (!Step()) return Outcome::Go;
+    if (!RunFor(Seconds(a[1]))) return Outcome::Go;
+    ty::InputEvent up{ty::InputEvent::Type::KeyUp};
+    up.key = a[0].text;
+    ty::Input::Push(up);
+    Step();
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunTilt(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    ty::InputEvent e{ty::InputEvent::Type::Accelerometer};
+    e.vector = glm::vec3(Seconds(a[0]), Seconds(a[1]), Seconds(a[2]));
+    ty::Input::Push(e);
+    return Outcome::Go;
+}
+
+// Drives the current level until it is won or failed, or the timeout passes (a timeout is
+// reported, not failed: the expectations that follow say what should have happened).
+ScenarioRunner::Outcome ScenarioRunner::RunAutopilot(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    const double timeout = a.empty() ? 180.0 : Seconds(a[0]);
+    Autopilot* pilot = Autopilot::EngageOnCurrentLevel();
+    if (!pilot) return Fail(cmd, "a level being played", "there is none");
+    const long long maxFrames = std::llround(timeout / kFrameStep);
+    long long f = 0;
+    for (; f < maxFrames && Autopilot::LevelOutcome() == 0; ++f)
+        if (!Step()) return Outcome::Ended;
+    const int outcome = Autopilot::LevelOutcome();
+    // Logged, so that expect-log can check it.
+    ty::Log::Info(std::string("autopilot: ") + (outcome > 0 ? "won" : outcome < 0 ? "failed" : "timed out") +
+                  " after " + std::to_string(static_cast<int>(std::lround(f * kFrameStep))) + " s");
+    if (pilot->IsDestroyRequested()) return Outcome::Go;
+    pilot->SetEnabled(false);
+    return Outcome::Go;
+}
+
+// --- calling the game ---
+
+ScenarioRunner::Outcome ScenarioRunner::RunCall(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    ScenarioTarget t;
+    std::string why;
+    ParseScenarioTarget(a[0].text, t, why);
+    const ty::ClassInfo* info = ty::Inspector::Find(t.className);
+    if (!info) return Broken(cmd, "unknown class '" + t.className + "'");
+    const ty::OpInfo* op = info->FindOp(t.field);
+    if (!op) return Broken(cmd, t.className + " has no operation '" + t.field + "'");
+    ty::OpArg arg;
+    bool given = a.size() > 1;
+    switch (op->arg) {
+        case ty::ArgKind::None:
+            if (given) return Broken(cmd, a[0].text + " takes no argument");
+            break;
+        case ty::ArgKind::Int: {
+            long long v = 0;
+            if (!given || a[1].quoted || !ParseIntStrict(a[1].text, v))
+                return Broken(cmd, a[0].text + " takes an int argument");
+            arg = static_cast<int>(v);
+            break;
+        }
+        case ty::ArgKind::String:
+            if (!given) return Broken(cmd, a[0].text + " takes a string argument");
+            arg = a[1].text;
+            break;
+        case ty::ArgKind::Bool:
+            if (!given || a[1].quoted || (a[1].text != "true" && a[1].text != "false"))
+                return Broken(cmd, a[0].text + " takes true or false");
+            arg = a[1].text == "true";
+            break;
+    }
+    ty::Component* self = ty::Inspector::Resolve(t.className);
+    if (!self) return Fail(cmd, "a live " + t.className + " to call " + t.field + " on", "there is none");
+    if (!ty::Inspector::Call(*self, t.field, arg, why)) return Broken(cmd, why);
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunSet(const ScenarioCommand& cmd) {
+    FieldAccess f;
+    if (Outcome o = LookupField(cmd, "a live %s to set the field on", f); o != Outcome::Go) return o;
+    std::string why;
+    if (!f.field->setText(f.self, cmd.args[1].text, why)) return Broken(cmd, why);
+    return Outcome::Go;
+}
+
+// --- services ---
+
+// A network's answer is handled on the main thread: the next frame shows its effect.
+ScenarioRunner::Outcome ScenarioRunner::RunAd(const ScenarioCommand& cmd) {
+    Outcome o = Service(cmd);
+    if (o == Outcome::Go) Step();
+    return o;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunRemoteConfig(const ScenarioCommand& cmd) { return Service(cmd); }
+
+ScenarioRunner::Outcome ScenarioRunner::RunAnalytics(const ScenarioCommand& cmd) { return Service(cmd); }
+
+// --- ending ---
+
+ScenarioRunner::Outcome ScenarioRunner::RunScreenshot(const ScenarioCommand& cmd) {
+    if (runtime_->headless() || !runtime_->RequestScreenshot(cmd.args[0].text)) {
+        Note("screenshot " + cmd.args[0].text + " skipped: headless run");
+    } else {
+        Step();
+    }
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunQuit(const ScenarioCommand&) {
+    ty::Application::Quit();
+    Step();
+    if (!quit_) {
+        quit_ = true;
+        runtime_->Shutdown();
+    }
+    return Outcome::Ended;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunCrash(const ScenarioCommand&) {
+    Note("crash");
+    std::cout.flush();
+    std::fflush(nullptr);
+    _exit(0);
 }
 
 ScenarioRunner::Outcome ScenarioRunner::Service(const ScenarioCommand& cmd) {
@@ -459,143 +535,164 @@ ScenarioRunner::Outcome ScenarioRunner::Service(const ScenarioCommand& cmd) {
     return Outcome::Failed;
 }
 
-ScenarioRunner::Outcome ScenarioRunner::Expect(const ScenarioCommand& cmd) {
+// --- expectations ---
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectLogLine(const ScenarioCommand& cmd, bool wanted) {
+    const std::string& text = cmd.args[0].text;
+    const auto& lines = ty::Log::Captured();
+    for (size_t i = logMark_; i < lines.size(); ++i) {
+        if (lines[i].text.find(text) == std::string::npos) continue;
+        if (!wanted) return Fail(cmd, "no log line containing " + Quote(text), "found " + Quote(lines[i].text));
+        logMark_ = i + 1;
+        return Outcome::Go;
+    }
+    if (wanted) return Fail(cmd, "a log line containing " + Quote(text), "there is none since the mark");
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectLog(const ScenarioCommand& cmd) { return ExpectLogLine(cmd, true); }
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectNoLog(const ScenarioCommand& cmd) { return ExpectLogLine(cmd, false); }
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectPrefValue(const ScenarioCommand& cmd, bool onDisk) {
     const auto& a = cmd.args;
-    const std::string& n = cmd.name;
-    if (n == "expect-log" || n == "expect-no-log") {
-        const auto& lines = ty::Log::Captured();
-        for (size_t i = logMark_; i < lines.size(); ++i) {
-            if (lines[i].text.find(a[0].text) == std::string::npos) continue;
-            if (n == "expect-no-log")
-                return Fail(cmd, "no log line containing " + Quote(a[0].text),
-                            "found " + Quote(lines[i].text));
-            logMark_ = i + 1;
-            return Outcome::Go;
-        }
-        if (n == "expect-log")
-            return Fail(cmd, "a log line containing " + Quote(a[0].text), "there is none since the mark");
-        return Outcome::Go;
-    }
-    if (n == "expect-pref" || n == "expect-saved") {
-        std::string actual;
-        bool present = false;
-        if (n == "expect-pref") {
-            present = runtime_->prefs().GetAsText(a[0].text, actual);
-        } else {
-            std::map<std::string, ty::PrefStore::Value> saved;
-            std::string error;
-            const std::string& file = runtime_->prefs().path();
-            // No file yet is an empty saved store, not a failure.
-            if (!std::filesystem::exists(file) || ty::PrefStore::ReadFile(file, saved, error)) {
-                auto it = saved.find(a[0].text);
-                if (it != saved.end()) {
-                    present = true;
-                    actual = ty::PrefStore::ValueText(it->second);
-                }
-            } else {
-                return Fail(cmd, a[0].text + " = " + a[1].text + " in the saved file", error);
+    std::string actual;
+    bool present = false;
+    if (!onDisk) {
+        present = runtime_->prefs().GetAsText(a[0].text, actual);
+    } else {
+        std::map<std::string, ty::PrefStore::Value> saved;
+        std::string error;
+        const std::string& file = runtime_->prefs().path();
+        // No file yet is an empty saved store, not a failure.
+        if (!std::filesystem::exists(file) || ty::PrefStore::ReadFile(file, saved, error)) {
+            auto it = saved.find(a[0].text);
+            if (it != saved.end()) {
+                present = true;
+                actual = ty::PrefStore::ValueText(it->second);
             }
-        }
-        const std::string where = n == "expect-pref" ? "" : " on disk";
-        if (a[1].text == "absent" && !a[1].quoted) {
-            if (present) return Fail(cmd, a[0].text + " absent" + where, "it holds " + Quote(actual));
-            return Outcome::Go;
-        }
-        if (!present) return Fail(cmd, a[0].text + " = " + a[1].text + where, "it is absent");
-        if (!SameValue(actual, a[1].text))
-            return Fail(cmd, a[0].text + " = " + a[1].text + where, "it holds " + Quote(actual));
-        return Outcome::Go;
-    }
-    if (n == "expect-active" || n == "expect-text" || n == "expect-interactable") {
-        std::string why;
-        bool broken = false;
-        ty::GameObject* go = Resolve(a[0].text, why, broken);
-        if (broken) return Broken(cmd, why);
-        std::string expected = a[0].text + (n == "expect-text" ? " to show " + Quote(a[1].text)
-                                            : n == "expect-active" ? " active = " + a[1].text
-                                                                   : " interactable = " + a[1].text);
-        if (!go) return Fail(cmd, expected, why);
-        if (n == "expect-active") {
-            bool want = a[1].text == "true";
-            if (go->activeInHierarchy() != want)
-                return Fail(cmd, expected, std::string("it is ") + (want ? "inactive" : "active"));
-        } else if (n == "expect-text") {
-            std::string text;
-            if (!ScenarioLabelText(*go, text)) return Fail(cmd, expected, "it has no text label");
-            if (text != a[1].text) return Fail(cmd, expected, "it shows " + Quote(text));
         } else {
-            bool on = false;
-            if (!ScenarioInteractable(*go, on)) return Fail(cmd, expected, "it is not a control");
-            if (on != (a[1].text == "true"))
-                return Fail(cmd, expected, std::string("it is ") + (on ? "interactable" : "not interactable"));
+            return Fail(cmd, a[0].text + " = " + a[1].text + " in the saved file", error);
         }
+    }
+    const std::string where = onDisk ? " on disk" : "";
+    if (a[1].text == "absent" && !a[1].quoted) {
+        if (present) return Fail(cmd, a[0].text + " absent" + where, "it holds " + Quote(actual));
         return Outcome::Go;
     }
-    if (n == "expect-field") {
-        FieldAccess f;
-        if (Outcome o = LookupField(cmd, "%s to hold the value", f); o != Outcome::Go) return o;
-        const ScenarioTarget& t = f.target;
-        const ty::FieldInfo* field = f.field;
-        std::string actual = field->getText(f.self);
-        if (t.index >= 0) {
-            if (!field->isArray) return Broken(cmd, a[0].text + " is not an array");
-            // Arrays print as "[a, b]"; pick entry i.
-            std::vector<std::string> items;
-            ty::detail::SplitArrayText(actual, items);
-            if (static_cast<size_t>(t.index) >= items.size())
-                return Broken(cmd, a[0].text + ": index out of range");
-            actual = items[static_cast<size_t>(t.index)];
-        }
-        if (!SameValue(actual, a[1].text))
-            return Fail(cmd, a[0].text + " = " + a[1].text, "it is " + Quote(actual));
+    if (!present) return Fail(cmd, a[0].text + " = " + a[1].text + where, "it is absent");
+    if (!SameValue(actual, a[1].text))
+        return Fail(cmd, a[0].text + " = " + a[1].text + where, "it holds " + Quote(actual));
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectPref(const ScenarioCommand& cmd) { return ExpectPrefValue(cmd, false); }
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectSaved(const ScenarioCommand& cmd) { return ExpectPrefValue(cmd, true); }
+
+ScenarioRunner::Outcome ScenarioRunner::ExpectTargetState(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    const ScenarioVerb v = cmd.verb;
+    std::string why;
+    bool broken = false;
+    ty::GameObject* go = Resolve(a[0].text, why, broken);
+    if (broken) return Broken(cmd, why);
+    std::string expected = a[0].text + (v == ScenarioVerb::ExpectText     ? " to show " + Quote(a[1].text)
+                                        : v == ScenarioVerb::ExpectActive ? " active = " + a[1].text
+                                                                          : " interactable = " + a[1].text);
+    if (!go) return Fail(cmd, expected, why);
+    if (v == ScenarioVerb::ExpectActive) {
+        bool want = a[1].text == "true";
+        if (go->activeInHierarchy() != want)
+            return Fail(cmd, expected, std::string("it is ") + (want ? "inactive" : "active"));
+    } else if (v == ScenarioVerb::ExpectText) {
+        std::string text;
+        if (!ScenarioLabelText(*go, text)) return Fail(cmd, expected, "it has no text label");
+        if (text != a[1].text) return Fail(cmd, expected, "it shows " + Quote(text));
+    } else {
+        bool on = false;
+        if (!ScenarioInteractable(*go, on)) return Fail(cmd, expected, "it is not a control");
+        if (on != (a[1].text == "true"))
+            return Fail(cmd, expected, std::string("it is ") + (on ? "interactable" : "not interactable"));
+    }
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectActive(const ScenarioCommand& cmd) { return ExpectTargetState(cmd); }
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectText(const ScenarioCommand& cmd) { return ExpectTargetState(cmd); }
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectInteractable(const ScenarioCommand& cmd) {
+    return ExpectTargetState(cmd);
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectField(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    FieldAccess f;
+    if (Outcome o = LookupField(cmd, "%s to hold the value", f); o != Outcome::Go) return o;
+    const ScenarioTarget& t = f.target;
+    const ty::FieldInfo* field = f.field;
+    std::string actual = field->getText(f.self);
+    if (t.index >= 0) {
+        if (!field->isArray) return Broken(cmd, a[0].text + " is not an array");
+        // Arrays print as "[a, b]"; pick entry i.
+        std::vector<std::string> items;
+        ty::detail::SplitArrayText(actual, items);
+        if (static_cast<size_t>(t.index) >= items.size()) return Broken(cmd, a[0].text + ": index out of range");
+        actual = items[static_cast<size_t>(t.index)];
+    }
+    if (!SameValue(actual, a[1].text)) return Fail(cmd, a[0].text + " = " + a[1].text, "it is " + Quote(actual));
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectTimescale(const ScenarioCommand& cmd) {
+    double want = Seconds(cmd.args[0]);
+    double have = ty::Time::timeScale();
+    if (std::fabs(have - want) > 1e-6) {
+        std::ostringstream s;
+        s << have;
+        return Fail(cmd, "time scale " + cmd.args[0].text, "it is " + s.str());
+    }
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectScene(const ScenarioCommand& cmd) {
+    long long want = 0;
+    ParseIntStrict(cmd.args[0].text, want);
+    if (!ty::SceneManager::HasActiveScene()) return Fail(cmd, "scene " + cmd.args[0].text, "no scene is active");
+    int have = ty::SceneManager::GetActiveScene().buildIndex();
+    if (have != want) return Fail(cmd, "scene " + cmd.args[0].text, "scene " + std::to_string(have) + " is active");
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectOpenedUrl(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    const auto& urls = ty::Application::openedUrls();
+    if (a[0].text == "none" && !a[0].quoted) {
+        if (!urls.empty()) return Fail(cmd, "no URL opened", Quote(urls.back()) + " was opened");
         return Outcome::Go;
     }
-    if (n == "expect-timescale") {
-        double want = Seconds(a[0]);
-        double have = ty::Time::timeScale();
-        if (std::fabs(have - want) > 1e-6) {
-            std::ostringstream s;
-            s << have;
-            return Fail(cmd, "time scale " + a[0].text, "it is " + s.str());
-        }
-        return Outcome::Go;
-    }
-    if (n == "expect-scene") {
-        long long want = 0;
-        ParseIntStrict(a[0].text, want);
-        if (!ty::SceneManager::HasActiveScene())
-            return Fail(cmd, "scene " + a[0].text, "no scene is active");
-        int have = ty::SceneManager::GetActiveScene().buildIndex();
-        if (have != want) return Fail(cmd, "scene " + a[0].text, "scene " + std::to_string(have) + " is active");
-        return Outcome::Go;
-    }
-    if (n == "expect-opened-url") {
-        const auto& urls = ty::Application::openedUrls();
-        if (a[0].text == "none" && !a[0].quoted) {
-            if (!urls.empty()) return Fail(cmd, "no URL opened", Quote(urls.back()) + " was opened");
-            return Outcome::Go;
-        }
-        if (urls.empty()) return Fail(cmd, "an opened URL starting with " + Quote(a[0].text), "none was opened");
-        if (urls.back().rfind(a[0].text, 0) != 0)
-            return Fail(cmd, "the last opened URL to start with " + Quote(a[0].text),
-                        "it is " + Quote(urls.back()));
-        return Outcome::Go;
-    }
-    if (n == "expect-no-errors") {
-        for (const auto& line : ty::Log::Captured())
-            if (line.level == ty::LogLevel::Error) return Fail(cmd, "no error logged", "found " + Quote(line.text));
-        return Outcome::Go;
-    }
-    if (n == "expect-shown") {
-        bool shown = false;
-        ServiceOutcome o = IsShown(a[0].text, shown);
-        if (o.kind == ServiceOutcome::Kind::Broken) return Broken(cmd, o.text);
-        const bool want = a[1].text == "true";
-        if (shown != want)
-            return Fail(cmd, a[0].text + (want ? " on screen" : " not on screen"), shown ? "it is shown" : "it is not");
-        return Outcome::Go;
-    }
-    return Broken(cmd, "unknown command '" + n + "'");
+    if (urls.empty()) return Fail(cmd, "an opened URL starting with " + Quote(a[0].text), "none was opened");
+    if (urls.back().rfind(a[0].text, 0) != 0)
+        return Fail(cmd, "the last opened URL to start with " + Quote(a[0].text), "it is " + Quote(urls.back()));
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectNoErrors(const ScenarioCommand& cmd) {
+    for (const auto& line : ty::Log::Captured())
+        if (line.level == ty::LogLevel::Error) return Fail(cmd, "no error logged", "found " + Quote(line.text));
+    return Outcome::Go;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::RunExpectShown(const ScenarioCommand& cmd) {
+    const auto& a = cmd.args;
+    bool shown = false;
+    ServiceOutcome o = IsShown(a[0].text, shown);
+    if (o.kind == ServiceOutcome::Kind::Broken) return Broken(cmd, o.text);
+    const bool want = a[1].text == "true";
+    if (shown != want)
+        return Fail(cmd, a[0].text + (want ? " on screen" : " not on screen"), shown ? "it is shown" : "it is not");
+    return Outcome::Go;
 }
 
 }  // namespace app

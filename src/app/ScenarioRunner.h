@@ -37,12 +37,18 @@ public:
 
 private:
     enum class Outcome { Go, Passed, Failed, Broken, Ended };
+    // Runs a command through the verb table: Run<Verb> for each row.
     Outcome Execute(const ScenarioCommand& cmd);
-    Outcome Setup(const ScenarioCommand& cmd);
+#define TY_VERB_RUN(verb, text, least, most, stage) Outcome Run##verb(const ScenarioCommand& cmd);
+    TY_SCENARIO_VERBS(TY_VERB_RUN)
+#undef TY_VERB_RUN
     Outcome Launch();
-    Outcome Act(const ScenarioCommand& cmd);
-    Outcome Expect(const ScenarioCommand& cmd);
     Outcome Service(const ScenarioCommand& cmd);
+    // expect-active, expect-text and expect-interactable: the target's state.
+    Outcome ExpectTargetState(const ScenarioCommand& cmd);
+    Outcome ExpectLogLine(const ScenarioCommand& cmd, bool wanted);
+    Outcome ExpectPrefValue(const ScenarioCommand& cmd, bool onDisk);
+    Outcome Press(const ScenarioCommand& cmd, double holdSeconds);
 
     // Runs one frame; false when the game asked to quit (the run then ends).
     bool Step();

@@ -100,11 +100,34 @@ namespace {
 using Args = std::vector<ScenarioToken>;
 using Check = std::function<bool(const Args&, std::string&)>;
 
-struct CommandSpec {
+// The verb table's rows as data.
+struct VerbRow {
+    ScenarioVerb verb;
+    const char* text;
     size_t minArgs;
     size_t maxArgs;
-    Check check;  // may be empty
+    VerbStage stage;
 };
+
+constexpr VerbRow kVerbs[] = {
+#define TY_VERB_ROW(verb, text, least, most, stage) {ScenarioVerb::verb, text, least, most, VerbStage::stage},
+    TY_SCENARIO_VERBS(TY_VERB_ROW)
+#undef TY_VERB_ROW
+};
+
+// A row stands at its verb's number.
+constexpr bool RowsInVerbOrder() {
+    for (size_t i = 0; i < std::size(kVerbs); ++i)
+        if (static_cast<size_t>(kVerbs[i].verb) != i) return false;
+    return true;
+}
+static_assert(RowsInVerbOrder());
+
+const VerbRow* FindVerb(const std::string& text) {
+    for (const VerbRow& row : kVerbs)
+        if (text == row.text) return &row;
+    return nullptr;
+}
 
 // Seconds, coordinates and factors past this are typing errors, and would overflow frame counts.
 constexpr double kLargestNumber = 1e9;
@@ -162,17 +185,18 @@ Check All(std::vector<Check> checks) {
     };
 }
 
-const std::map<std::string, CommandSpec>& Commands() {
-    static const std::map<std::string, CommandSpec> table = {
-        {"seed", {1, 1, [](const Args& a, std::string& e) {
+// The argument checks of the verbs that have one.
+const std::map<ScenarioVerb, Check>& Checks() {
+    static const std::map<ScenarioVerb, Check> table = {
+        {ScenarioVerb::Seed, [](const Args& a, std::string& e) {
              long long v;
              if (a[0].quoted || !ParseIntStrict(a[0].text, v) || v < 0) {
                  e = "seed expects a non-negative integer, got '" + a[0].text + "'";
                  return false;
              }
              return true;
-         }}},
-        {"set-pref", {3, 3, [](const Args& a, std::string& e) {
+         }},
+        {ScenarioVerb::SetPref, [](const Args& a, std::string& e) {
              const std::string& type = a[1].text;
              if (type == "int") {
                  long long v;
@@ -191,31 +215,29 @@ const std::map<std::string, CommandSpec>& Commands() {
                  return false;
              }
              return true;
-         }}},
-        {"setting", {2, 2, {}}},
-        {"launch", {0, 0, {}}},
-        {"frames", {1, 1, [](const Args& a, std::string& e) {
+         }},
+        {ScenarioVerb::Frames, [](const Args& a, std::string& e) {
              long long v;
              if (a[0].quoted || !ParseIntStrict(a[0].text, v) || v < 0) {
                  e = "frames expects a non-negative integer, got '" + a[0].text + "'";
                  return false;
              }
              return true;
-         }}},
-        {"wait", {1, 1, [](const Args& a, std::string& e) {
+         }},
+        {ScenarioVerb::Wait, [](const Args& a, std::string& e) {
              if (!IsNonNegativeNumber(a[0])) { e = "wait expects seconds, got '" + a[0].text + "'"; return false; }
              return true;
-         }}},
-        {"wait-until", {2, 3, All({TargetAt(0), OneOfAt(1, {"active", "inactive"}),
-                                   NumbersAt({2}, "the timeout must be seconds")})}},
-        {"wait-log", {1, 2, NumbersAt({1}, "the timeout must be seconds")}},
-        {"tap", {1, 1, TargetAt(0)}},
-        {"hold", {2, 2, All({TargetAt(0), NumbersAt({1}, "hold expects seconds")})}},
-        {"drag", {5, 5, NumbersAt({0, 1, 2, 3, 4}, "drag expects X1 Y1 X2 Y2 S as numbers")}},
-        {"key", {2, 2, NumbersAt({1}, "key expects seconds")}},
-        {"tilt", {3, 3, NumbersAt({0, 1, 2}, "tilt expects X Y Z as numbers")}},
-        {"autopilot", {0, 1, NumbersAt({0}, "the timeout must be seconds")}},
-        {"call", {1, 2, [](const Args& a, std::string& e) {
+         }},
+        {ScenarioVerb::WaitUntil, All({TargetAt(0), OneOfAt(1, {"active", "inactive"}),
+                                   NumbersAt({2}, "the timeout must be seconds")})},
+        {ScenarioVerb::WaitLog, NumbersAt({1}, "the timeout must be seconds")},
+        {ScenarioVerb::Tap, TargetAt(0)},
+        {ScenarioVerb::Hold, All({TargetAt(0), NumbersAt({1}, "hold expects seconds")})},
+        {ScenarioVerb::Drag, NumbersAt({0, 1, 2, 3, 4}, "drag expects X1 Y1 X2 Y2 S as numbers")},
+        {ScenarioVerb::Key, NumbersAt({1}, "key expects seconds")},
+        {ScenarioVerb::Tilt, NumbersAt({0, 1, 2}, "tilt expects X Y Z as numbers")},
+        {ScenarioVerb::Autopilot, NumbersAt({0}, "the timeout must be seconds")},
+        {ScenarioVerb::Call, [](const Args& a, std::string& e) {
              ScenarioTarget t;
              if (!ParseScenarioTarget(a[0].text, t, e)) return false;
              if (t.className.empty() || t.index >= 0) {
@@ -229,42 +251,30 @@ const std::map<std::string, CommandSpec>& Commands() {
                  return false;
              }
              return true;
-         }}},
-        {"set", {2, 2, [](const Args& a, std::string& e) {
+         }},
+        {ScenarioVerb::Set, [](const Args& a, std::string& e) {
              ScenarioTarget t;
              if (!ParseScenarioTarget(a[0].text, t, e)) return false;
              if (t.className.empty()) { e = "set expects Class.field, got '" + a[0].text + "'"; return false; }
              return true;
-         }}},
-        {"ad", {2, 4, {}}},
-        {"remote-config", {2, 3, {}}},
-        {"analytics", {2, 2, {}}},
-        {"expect-log", {1, 1, {}}},
-        {"expect-no-log", {1, 1, {}}},
-        {"expect-pref", {2, 2, {}}},
-        {"expect-saved", {2, 2, {}}},
-        {"expect-active", {2, 2, All({TargetAt(0), OneOfAt(1, {"true", "false"})})}},
-        {"expect-text", {2, 2, TargetAt(0)}},
-        {"expect-field", {2, 2, [](const Args& a, std::string& e) {
+         }},
+        {ScenarioVerb::ExpectActive, All({TargetAt(0), OneOfAt(1, {"true", "false"})})},
+        {ScenarioVerb::ExpectText, TargetAt(0)},
+        {ScenarioVerb::ExpectField, [](const Args& a, std::string& e) {
              ScenarioTarget t;
              if (!ParseScenarioTarget(a[0].text, t, e)) return false;
              if (t.className.empty()) { e = "expect-field expects Class.field, got '" + a[0].text + "'"; return false; }
              return true;
-         }}},
-        {"expect-interactable", {2, 2, All({TargetAt(0), OneOfAt(1, {"true", "false"})})}},
-        {"expect-timescale", {1, 1, NumbersAt({0}, "expect-timescale expects a number")}},
-        {"expect-scene", {1, 1, [](const Args& a, std::string& e) {
+         }},
+        {ScenarioVerb::ExpectInteractable, All({TargetAt(0), OneOfAt(1, {"true", "false"})})},
+        {ScenarioVerb::ExpectTimescale, NumbersAt({0}, "expect-timescale expects a number")},
+        {ScenarioVerb::ExpectScene, [](const Args& a, std::string& e) {
              if (!IsInt(a[0])) { e = "expect-scene expects a build index, got '" + a[0].text + "'"; return false; }
              return true;
-         }}},
-        {"expect-opened-url", {1, 1, {}}},
-        {"expect-shown", {2, 2, All({OneOfAt(0, {"banner", "rect", "rect1", "house-banner", "house-rect",
+         }},
+        {ScenarioVerb::ExpectShown, All({OneOfAt(0, {"banner", "rect", "rect1", "house-banner", "house-rect",
                                                  "house-rect1", "interstitial", "rewarded"}),
-                                     OneOfAt(1, {"true", "false"})})}},
-        {"expect-no-errors", {0, 0, {}}},
-        {"screenshot", {1, 1, {}}},
-        {"quit", {0, 0, {}}},
-        {"crash", {0, 0, {}}},
+                                     OneOfAt(1, {"true", "false"})})},
     };
     return table;
 }
@@ -293,9 +303,10 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
         cmd.line = lineNo;
         cmd.name = toks[0].text;
         cmd.args.assign(toks.begin() + 1, toks.end());
-        auto it = Commands().find(cmd.name);
-        if (toks[0].quoted || it == Commands().end()) return fail("unknown command '" + cmd.name + "'");
-        const CommandSpec& spec = it->second;
+        const VerbRow* row = toks[0].quoted ? nullptr : FindVerb(cmd.name);
+        if (!row) return fail("unknown command '" + cmd.name + "'");
+        cmd.verb = row->verb;
+        const VerbRow& spec = *row;
         if (cmd.args.size() < spec.minArgs || cmd.args.size() > spec.maxArgs) {
             std::string n = spec.minArgs == spec.maxArgs
                                 ? std::to_string(spec.minArgs)
@@ -303,14 +314,15 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
             return fail("'" + cmd.name + "' takes " + n + " argument" + (spec.maxArgs == 1 ? "" : "s") +
                         ", got " + std::to_string(cmd.args.size()));
         }
-        if (spec.check && !spec.check(cmd.args, why)) return fail(why);
+        if (auto check = Checks().find(spec.verb); check != Checks().end() && !check->second(cmd.args, why))
+            return fail(why);
         if (!CheckServiceCommand(cmd, why)) return fail(why);
-        bool setup = cmd.name == "seed" || cmd.name == "set-pref" || cmd.name == "setting";
+        const bool setup = spec.stage == VerbStage::Setup;
         if (setup && launched) return fail("'" + cmd.name + "' must come before 'launch'");
-        if (cmd.name == "launch") {
+        if (spec.stage == VerbStage::Launch) {
             if (launched) return fail("'launch' may appear only once");
             launched = true;
-        } else if (!setup && !launched && !RunsBeforeLaunch(cmd)) {
+        } else if (!setup && !launched && !(spec.stage == VerbStage::Service && RunsBeforeLaunch(cmd))) {
             return fail("'" + cmd.name + "' needs a running game: put 'launch' before it");
         }
         out.commands.push_back(std::move(cmd));
@@ -321,6 +333,8 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
     }
     return true;
 }
+
+VerbStage StageOf(ScenarioVerb verb) { return kVerbs[static_cast<size_t>(verb)].stage; }
 
 bool LoadScenarioFile(const std::string& path, ScenarioScript& out, std::string& error) {
     struct stat st {};

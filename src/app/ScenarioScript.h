@@ -22,6 +22,9 @@ bool TokenizeScenarioLine(const std::string& line, std::vector<ScenarioToken>& o
 bool ParseScenario(const std::string& file, const std::string& text, ScenarioScript& out,
                    std::string& error);
 
+// Where a verb may stand (the verb table's stage column).
+VerbStage StageOf(ScenarioVerb verb);
+
 // Reads and parses a file; false with `error` for a missing file, a directory, or a bad text.
 bool LoadScenarioFile(const std::string& path, ScenarioScript& out, std::string& error);
 
