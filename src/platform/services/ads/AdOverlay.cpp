@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WidgetKit.h"
 
 namespace ty::ads::detail {
 
@@ -31,51 +32,21 @@ const glm::vec4 kRewardAccent{0.13f, 0.62f, 0.36f, 1.0f};
 const AdSize kSocialBannerSize{320, 50};
 const AdSize kSocialRectSize{300, 250};
 
-std::shared_ptr<Sprite> Shape(const char* key, float radius, float width = 0.0f) {
-    auto s = Sprite::Create(std::string("ad-") + key, std::string("shape:") + key, glm::vec2(0.0f));
-    s->border = glm::vec4(radius, width, 0.0f, 0.0f);
-    return s;
-}
-
-// An element whose anchor is also its pivot, `offset` from it, of `size` canvas units.
-GameObject& Pinned(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.pivot = anchor;
-    rt.anchoredPosition = offset;
-    rt.sizeDelta = size;
-    return go;
-}
-
-GameObject& Filling(GameObject& parent, const std::string& name) {
-    GameObject& go = parent.CreateChild(name);
-    go.AddComponent<RectTransform>().Stretch();
-    return go;
-}
+// The kit's builders; an ad's view lets taps through unless it says otherwise.
+using ui::Fill;
+using ui::Pinned;
 
 Image& Paint(GameObject& go, glm::vec4 colour, std::shared_ptr<Sprite> sprite = nullptr, bool blocks = false) {
-    auto& img = go.AddComponent<Image>();
-    img.color = colour;
-    img.sprite = std::move(sprite);
-    img.raycastTarget = blocks;
-    return img;
+    return ui::Paint(go, colour, std::move(sprite), blocks);
 }
 
 Text& Label(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size,
             const std::string& text, int fontSize, glm::vec4 colour, bool bold,
             TextAnchor align = TextAnchor::MiddleCenter) {
-    auto& t = Pinned(parent, name, anchor, offset, size).AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = colour;
-    t.bold = bold;
-    t.alignment = align;
-    t.bestFit = true;
-    t.minSize = 8;
-    t.raycastTarget = false;
-    return t;
+    return ui::Label(parent, name, anchor, offset, size, text, fontSize, colour, align, bold);
 }
+
+std::shared_ptr<Sprite> Rounded(float radius) { return ui::RoundedSprite("ad-rounded", radius); }
 
 std::string SizeText(AdSize s) { return std::to_string(s.width) + " \xC3\x97 " + std::to_string(s.height); }
 
@@ -86,10 +57,10 @@ GameObject& ViewCard(GameObject& parent, const std::string& name, glm::vec2 anch
     const glm::vec2 sz(static_cast<float>(size.width), static_cast<float>(size.height));
     GameObject& card = Pinned(parent, name, anchor, glm::vec2(0.0f), sz);
     Paint(card, kPaper);
-    Paint(Filling(card, "Outline"), accent, Shape("outline", 3.0f, 2.0f));
+    Paint(Fill(card, "Outline"), accent, ui::OutlineSprite("ad-outline", 3.0f, 2.0f));
     if (sz.y < 100.0f) {
         GameObject& badge = Pinned(card, "Badge", {0.0f, 0.5f}, {8.0f, 0.0f}, {92.0f, sz.y - 16.0f});
-        Paint(badge, accent, Shape("rounded", 6.0f));
+        Paint(badge, accent, Rounded(6.0f));
         Label(badge, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {84.0f, sz.y - 20.0f}, "Test ad", 18, kWhite, true);
         Label(card, "Info", {1.0f, 0.5f}, {-10.0f, 0.0f}, {sz.x - 120.0f, sz.y - 12.0f},
               network + "  " + SizeText(size), 15, kGrey, false, TextAnchor::MiddleRight);
@@ -144,8 +115,8 @@ void AdOverlay::EnsureRoot() {
     // Laid out like the game's own canvases: the 1280 x 720 reference always fits the screen.
     canvas.scaleMode = CanvasScaleMode::ExpandWithScreenSize;
     root_ = &root;
-    views_ = &Filling(root, "AdViews");
-    screens_ = &Filling(root, "AdScreens");  // later sibling: above the views
+    views_ = &Fill(root, "AdViews");
+    screens_ = &Fill(root, "AdScreens");  // later sibling: above the views
 }
 
 AdOverlay::Item AdOverlay::Build(const Visual& v) {
@@ -165,21 +136,21 @@ AdOverlay::Item AdOverlay::Build(const Visual& v) {
     }
     const ScreenLook look = LookOf(v);
     // The shade takes every press: nothing of the game underneath is reachable.
-    GameObject& screen = Filling(*screens_, look.name);
+    GameObject& screen = Fill(*screens_, look.name);
     Paint(screen, kShade, nullptr, true);
     item.go = &screen;
     GameObject& card = Pinned(screen, "Card", {0.5f, 0.5f}, {0.0f, 30.0f}, {720.0f, 405.0f});
-    Paint(card, look.accent, Shape("rounded", 18.0f));
+    Paint(card, look.accent, Rounded(18.0f));
     Label(card, "Label", {0.5f, 0.5f}, {0.0f, 40.0f}, {640.0f, 110.0f}, "Test ad", 88, kWhite, true);
     Label(card, "Caption", {0.5f, 0.5f}, {0.0f, -50.0f}, {640.0f, 48.0f}, look.caption, 34, kWhite, false);
 
     const bool timed = v.kind == VisualKind::Rewarded || v.kind == VisualKind::Video;
     if (timed) {
         GameObject& track = Pinned(screen, "Progress", {0.5f, 0.5f}, {0.0f, -200.0f}, {720.0f, 12.0f});
-        Paint(track, {1.0f, 1.0f, 1.0f, 0.18f}, Shape("rounded", 6.0f));
+        Paint(track, {1.0f, 1.0f, 1.0f, 0.18f}, Rounded(6.0f));
         // Grows from the left (the painter fills only textured images; this one is a shape).
-        GameObject& fill = Filling(track, "Fill");
-        Paint(fill, look.accent, Shape("rounded", 6.0f));
+        GameObject& fill = Fill(track, "Fill");
+        Paint(fill, look.accent, Rounded(6.0f));
         item.progress = fill.GetComponent<RectTransform>();
         item.progress->anchorMax.x = 0.0f;
         item.countdown = &Label(screen, "Countdown", {0.5f, 0.5f}, {0.0f, -250.0f}, {720.0f, 44.0f}, "", 30, kWhite,
@@ -187,7 +158,7 @@ AdOverlay::Item AdOverlay::Build(const Visual& v) {
     }
     if (v.kind == VisualKind::Video) {
         GameObject& skip = Pinned(screen, "AdSkipButton", {1.0f, 0.0f}, {-32.0f, 32.0f}, {180.0f, 64.0f});
-        Image& face = Paint(skip, {1.0f, 1.0f, 1.0f, 0.92f}, Shape("rounded", 14.0f), true);
+        Image& face = Paint(skip, {1.0f, 1.0f, 1.0f, 0.92f}, Rounded(14.0f), true);
         auto& button = skip.AddComponent<Button>();
         button.targetGraphic = &face;
         button.onClick.AddListener([] { TapSkipVideo(); });
@@ -195,7 +166,7 @@ AdOverlay::Item AdOverlay::Build(const Visual& v) {
         item.button = &skip;
     } else if (v.kind == VisualKind::Interstitial || v.kind == VisualKind::SocialInterstitial) {
         GameObject& close = Pinned(screen, "AdCloseButton", {1.0f, 1.0f}, {-24.0f, -24.0f}, {72.0f, 72.0f});
-        Image& face = Paint(close, {1.0f, 1.0f, 1.0f, 0.92f}, Shape("circle", 0.0f), true);
+        Image& face = Paint(close, {1.0f, 1.0f, 1.0f, 0.92f}, ui::CircleSprite("ad-circle"), true);
         auto& button = close.AddComponent<Button>();
         button.targetGraphic = &face;
         auto primary = v.primary;
