@@ -77,7 +77,21 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     fs::create_directories(dataDir, ec);
     if (ec) {
         error = "cannot create the data directory " + dataDir + ": " + ec.message();
+        startFailure_ = StartFailure::Other;
         return false;
+    }
+    // Two games on one store would each save over the other's progress at quit.
+    std::string lockError;
+    switch (lock_.Acquire(dataDir, lockError)) {
+        case ty::DataDirLock::Result::Locked: break;
+        case ty::DataDirLock::Result::HeldElsewhere:
+            error = lockError;
+            startFailure_ = StartFailure::DataDirInUse;
+            return false;
+        case ty::DataDirLock::Result::Failed:
+            // A directory we cannot lock we may still read and write: play on, say so.
+            ty::Log::Warning(lockError + "; a second game on this data directory would not be refused");
+            break;
     }
     ty::Application::SetPersistentDataPath(dataDir);
     ty::Application::SetAssetsPath(options.assetsDir.empty() ? FindAssetsDir() : options.assetsDir);
@@ -220,11 +234,13 @@ bool Runtime::InstallModules(std::string& error) {
         const std::string stateFile = ty::WindowStateFile(options_.dataDir);
         ty::ChooseWindowConfig(wc, stateFile, options_.window);
         if (!window_->Open(wc, error)) {
+            startFailure_ = window_->noRealDisplay() ? StartFailure::NoRealDisplay : StartFailure::Other;
             window_.reset();
             return false;
         }
         auto& windowModule = engine_->AddModule(std::make_unique<ty::WindowModule>(*window_, stateFile));
         windowModule.screenshot = [this](const std::string& file) { RequestScreenshot(file); };
+        if (wc.fullscreen != wc.fullscreenWithoutRequest) windowModule.KeepSavedFullscreen(wc.fullscreenWithoutRequest);
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
     // Full-screen ads take the pointer before the game's UI sees it.

@@ -16,6 +16,8 @@ struct AppState {
     std::string dataPath;
     std::string assetsPath;
     bool headless = true;
+    bool screenSaverAllowed = true;
+    Application::ScreenSaverControl screenSaver;
 };
 AppState& A() {
     static AppState s;
@@ -94,6 +96,21 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(UrlOpener opener) { A().opener = std::move(opener); }
+
+void Application::AllowScreenSaver(bool allowed) {
+    auto& a = A();
+    if (a.screenSaverAllowed == allowed) return;
+    a.screenSaverAllowed = allowed;
+    if (a.screenSaver) a.screenSaver(allowed);
+}
+
+bool Application::screenSaverAllowed() { return A().screenSaverAllowed; }
+
+void Application::SetScreenSaverControl(ScreenSaverControl control) {
+    auto& a = A();
+    a.screenSaver = std::move(control);
+    if (a.screenSaver) a.screenSaver(a.screenSaverAllowed);
+}
 const std::vector<std::string>& Application::openedUrls() { return A().opened; }
 
 std::string Application::identifier() { return A().identifier; }

@@ -9,7 +9,7 @@ struct WindowState {
     int width = 0;   // windowed size in window coordinates (also while fullscreen)
     int height = 0;
     bool hasPosition = false;
-    int x = 0;
+    int x = 0;  // the frame's top-left corner (title bar included), in screen coordinates
     int y = 0;
     bool fullscreen = false;
 };

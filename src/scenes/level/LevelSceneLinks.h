@@ -50,6 +50,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void GearFromKeys(GameManager& gm, ty::TruckController& truck);

@@ -166,6 +166,30 @@ TEST_F(WindowDesktop, PlacementAndFullscreenAreSavedAsTheModuleGoes) {
     EXPECT_EQ(s.height, 300);
 }
 
+// --fullscreen on one start: the window is fullscreen, but the saved state keeps the windowed
+// start the player had; F11 is the player's own choice and is kept.
+TEST_F(WindowDesktop, FullscreenFromTheCommandLineIsNotSavedButF11Is) {
+    const std::string stateFile = (dir / "cfg" / "truckyard" / "window.json").string();
+    for (const bool pressF11 : {false, true}) {
+        SCOPED_TRACE(pressF11 ? "F11 pressed" : "not touched");
+        Open(stateFile);
+        window.SetFullscreen(true);  // as the command line's request opens it
+        module->KeepSavedFullscreen(false);
+        Step();
+        if (pressF11) {
+            Key(SDLK_F11);
+            Key(SDLK_F11);
+            Step();
+        }
+        ASSERT_TRUE(window.isFullscreen());
+        Close();
+        ty::WindowState s;
+        std::string warning;
+        ASSERT_TRUE(ty::LoadWindowState(stateFile, s, warning)) << warning;
+        EXPECT_EQ(s.fullscreen, pressF11);
+    }
+}
+
 TEST_F(WindowDesktop, AControllerMappedOnlyByTheEnvironmentOpensWhenPluggedIn) {
     // SDL loads SDL_GAMECONTROLLERCONFIG as its joystick subsystem starts: stop one that an
     // earlier test in this process left running, so the mapping below is read.
