@@ -221,7 +221,11 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
 
 int RunProgram(int argc, char** argv) {
     ProgramOptions o;
-    if (int rc = ParseCommandLine(argc, argv, o); rc >= 0) return rc;
+    // The levels' files are counted, not read: --level is checked before anything is written.
+    std::vector<std::string> levelFiles;
+    std::string listError;
+    content::ListLevelFiles(FindAssetsDir() + "/levels", levelFiles, listError);
+    if (int rc = ParseCommandLine(argc, argv, o, static_cast<int>(levelFiles.size())); rc >= 0) return rc;
     if (o.verbose) {
         ty::Log::SetConsoleLevel(ty::LogLevel::Debug);
         ty::Log::SetFileLevel(ty::LogLevel::Debug);

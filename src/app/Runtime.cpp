@@ -16,6 +16,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ads/AdSimulation.h"
+#include "platform/core/UserDirs.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
@@ -52,14 +53,6 @@ std::string FindAssetsDir() {
     return TY_SOURCE_ASSETS;
 }
 
-static std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "truckyard").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "truckyard").string();
-    return (fs::temp_directory_path() / "truckyard").string();
-}
-
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
@@ -72,7 +65,7 @@ Runtime::~Runtime() {
 
 bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     options_ = options;
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? ty::UserDataDir() : options.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {

@@ -68,8 +68,8 @@ if command -v xvfb-run >/dev/null; then
     cat "$tmp/launcher.txt"
     fail "the launcher command wrote no log"
   else
-    grep "^window: " "$log" || { cat "$log"; fail "the launcher command opened no window"; }
-    grep -q "^error: " "$log" && { cat "$log"; fail "the launcher command logged an error"; }
+    grep -E '^\[ *[0-9]+\.[0-9]{3}\] window: ' "$log" || { cat "$log"; fail "the launcher command opened no window"; }
+    grep -Eq '^\[ *[0-9]+\.[0-9]{3}\] error: ' "$log" && { cat "$log"; fail "the launcher command logged an error"; }
     [ -s "$XDG_CONFIG_HOME/truckyard/window.json" ] || fail "the window state was not saved on quit"
   fi
 else

@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/core/UserDirs.h"
 #include "platform/window/AppFocus.h"
 #include "platform/window/ScreenshotFile.h"
 
@@ -113,7 +114,7 @@ void WindowModule::PushScreenSize() {
 
 void WindowModule::TakeScreenshot() {
     if (!screenshot) return;
-    std::string dir = PicturesDir();
+    std::string dir = UserPicturesDir();
     if (dir.empty()) dir = Application::persistentDataPath();
     screenshot(ScreenshotFileIn(dir, std::time(nullptr)));
 }

@@ -14,8 +14,8 @@ struct WindowState {
     bool fullscreen = false;
 };
 
-// $XDG_CONFIG_HOME/truckyard/window.json, else ~/.config/truckyard/window.json; with a data
-// directory given (--data-dir), window.json in it, so such a run touches nothing else.
+// window.json in the per-user config directory (UserDirs.h); with a data directory given
+// (--data-dir), window.json in it, so such a run touches nothing else.
 std::string WindowStateFile(const std::string& dataDir);
 
 // True when the file held a usable state. An absent file gives false with `warning` empty; a
