@@ -56,7 +56,8 @@ std::string FindAssetsDir() {
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
-    if (engine_ && !shutDown_) Shutdown();
+    // A start that failed half way saves nothing: the store was never played with.
+    if (engine_ && started_ && !shutDown_) Shutdown();
     // The engine's objects go before the window whose GL context their resources live in.
     engine_.reset();
     window_.reset();
@@ -110,6 +111,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     engine_->Frame(0.0f);
     if (!options.screenshot.empty() && !RequestScreenshot(options.screenshot))
         ty::Log::Info("screenshot " + options.screenshot + " skipped: headless run");
+    started_ = true;
     return true;
 }
 

@@ -77,6 +77,7 @@ private:
     std::unique_ptr<ty::Engine> engine_;
     ty::RenderModule* render_ = nullptr;
     size_t hudSizesBaked_ = 0;  // WarmUp's font steps, windowed only
+    bool started_ = false;
     bool shutDown_ = false;
 };
 
