@@ -76,7 +76,11 @@ for args in "--level 999" "--level -1" "--level abc" "--frames -3"; do
 done
 
 # --- no reachable display ---
+# Mesa and X11, loaded by SDL inside the program, leave allocations that leak reports cannot even
+# name (as in the windowed smoke test); the game's own leaks are checked by the headless runs.
+gl_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (
+  export ASAN_OPTIONS=$gl_asan
   unset SDL_VIDEODRIVER WAYLAND_DISPLAY
   export DISPLAY=:59731
   timeout 20 "$bin" --data-dir "$dir/nodisplay" --frames 100000 >"$dir/out.txt" 2>&1
@@ -90,7 +94,7 @@ grep -q "^truckyard: cannot open a window: no display could be reached (DISPLAY=
   "$dir/out.txt" || fail "a dead DISPLAY: the message does not say what and where help is"
 [ -e "$dir/nodisplay/prefs.json" ] && fail "a dead DISPLAY: the save was written"
 # Asked for by name, the offscreen driver is fine (tests and benchmarks use it).
-SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 timeout 60 "$bin" --data-dir "$dir/offscreen" --frames 3 \
+ASAN_OPTIONS=$gl_asan SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 timeout 60 "$bin" --data-dir "$dir/offscreen" --frames 3 \
   >"$dir/out.txt" 2>&1 || { cat "$dir/out.txt"; fail "SDL_VIDEODRIVER=offscreen was refused"; }
 
 # --- time stamps in the log file ---

@@ -59,9 +59,10 @@ Window::~Window() { Close(); }
 bool Window::Open(const WindowConfig& config, std::string& error) {
     Close();
     noRealDisplay_ = false;
+    // The name the desktop shows for us (the screensaver inhibition, the sound mixer), else
+    // SDL's "My SDL application".
+    SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        // The name the desktop shows for us (the screensaver inhibition, the sound mixer).
-        SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start SDL video: ") + SDL_GetError();
             return false;
