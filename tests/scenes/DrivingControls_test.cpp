@@ -193,3 +193,44 @@ TEST_F(DrivingControlsTest, TheBrakePedalStopsARollingTruckWithTheEngineOff) {
 
 }  // namespace
 }  // namespace tytest
+
+#include "platform/render/Camera.h"
+#include "scenes/content/TruckBuilder.h"
+
+namespace tytest {
+namespace {
+
+// The rear view's inset sits clear of the road ahead in every driving camera (the high one looks
+// down on it), and its camera draws only while the driving HUD is up: not over the win
+// celebration, the end screens or a replay.
+TEST_F(DrivingControlsTest, TheRearViewKeepsClearOfTheRoadAheadAndGoesWithTheHud) {
+    StartEngine();
+    gm().gearScrollbar->SetValue(1.0f);
+    gm().PointerUPForGear();
+    Run(0.1f);
+    ty::Camera& rear = *gm().reverseCam[static_cast<size_t>(gm().currentTruckIndex)];
+    ASSERT_TRUE(rear.enabled());
+    const glm::vec4 inset = content::kRearView;
+    ty::Transform& t = gm().allTrucks[static_cast<size_t>(gm().currentTruckIndex)]->transform();
+    for (size_t cam = 0; cam < gm().allCams.size(); ++cam) {
+        for (size_t other = 0; other < gm().allCams.size(); ++other) gm().allCams[other]->SetEnabled(other == cam);
+        Run(0.05f);
+        for (float ahead = 4.0f; ahead <= 40.0f; ahead += 4.0f)
+            for (float side : {-2.0f, 0.0f, 2.0f}) {
+                const glm::vec3 p = gm().allCams[cam]->WorldToScreenPoint(t.position() + t.forward() * ahead + t.right() * side);
+                const glm::vec2 f(p.x / static_cast<float>(ty::Input::screenWidth()), p.y / static_cast<float>(ty::Input::screenHeight()));
+                const bool inside = p.z > 0.0f && f.x > inset.x && f.x < inset.x + inset.z && f.y > inset.y && f.y < inset.y + inset.w;
+                EXPECT_FALSE(inside) << gm().allCams[cam]->gameObject().name() << ": the road " << ahead << " m ahead, "
+                                     << side << " m aside";
+            }
+    }
+    gm().gamePlayPanel->SetActive(false);  // as a win does after a second, and a replay
+    Run(0.05f);
+    EXPECT_FALSE(rear.enabled());
+    gm().gamePlayPanel->SetActive(true);
+    Run(0.05f);
+    EXPECT_TRUE(rear.enabled()) << "back with the HUD, in reverse";
+}
+
+}  // namespace
+}  // namespace tytest

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
@@ -20,12 +21,14 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/MobileControls.h"
+#include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/level/CompleteSummary.h"
 #include "scenes/level/FinishArrow.h"
 #include "scenes/level/FirstTimeHints.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/LifeFeedback.h"
+#include "scenes/level/NightOutlines.h"
 #include "scenes/level/TutorialHints.h"
 #include "scenes/level/PadGlyphs.h"
 #include "scenes/level/ParkingGuide.h"
@@ -368,6 +371,19 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
           kTextDark);
     rear.SetActive(false);
     gm.ReverseCam = &rear;
+
+    // A light edge round every dark panel, for night levels.
+    auto& outlines = hud.AddComponent<NightOutlines>();
+    if (!ty::Settings::GetBool("test_courses")) outlines.levelSettings = content::LevelSettings();
+    for (ty::Image* panel : hud.GetComponentsInChildren<ty::Image>(true)) {
+        if ((panel->color != kHudBack && panel->color != kHudCard) || !panel->sprite) continue;
+        ty::GameObject& edge = Fill(panel->gameObject(), "NightOutline");
+        auto& line = edge.AddComponent<ty::Image>();
+        line.sprite = OutlineSprite("nightOutline", panel->sprite->border.x, 2.5f, kNightEdge);
+        line.raycastTarget = false;
+        edge.SetActive(false);
+        outlines.outlines.push_back(&edge);
+    }
 
     // 14, 15: the tutorial's dimming overlay and ring.
     ty::GameObject& overlay = Fill(hud, "StartButtonTutorialBG");
