@@ -15,7 +15,7 @@
 #include "progress/PrefKeys.h"
 #include "scenes/level/LevelLookup.h"
 #include "scenes/level/TruckLights.h"
-#include "scenes/level/TruckSounds.h"
+#include "level_play/TruckSounds.h"
 #include "support/LevelFixture.h"
 
 namespace tytest {

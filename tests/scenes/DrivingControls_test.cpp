@@ -14,7 +14,7 @@
 #include "platform/ui/Scrollbar.h"
 #include "platform/vehicle/MobileControls.h"
 #include "platform/vehicle/TruckController.h"
-#include "scenes/level/PadGlyphs.h"
+#include "level_play/PadGlyphs.h"
 #include "support/RealLevelScene.h"
 
 namespace tytest {

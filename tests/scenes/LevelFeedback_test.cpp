@@ -12,7 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/level/FinishArrow.h"
-#include "scenes/level/LifeFeedback.h"
+#include "level_play/LifeFeedback.h"
 #include "support/RealLevelScene.h"
 
 namespace tytest {

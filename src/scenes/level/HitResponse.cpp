@@ -12,7 +12,7 @@
 #include "platform/services/Haptics.h"
 #include "progress/PrefKeys.h"
 #include "scenes/level/SideImpact.h"
-#include "scenes/level/TruckSounds.h"
+#include "level_play/TruckSounds.h"
 
 namespace {
 

@@ -23,15 +23,15 @@
 #include "platform/vehicle/MobileControls.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckBuilder.h"
-#include "scenes/level/CompleteSummary.h"
+#include "level_play/CompleteSummary.h"
 #include "scenes/level/FinishArrow.h"
 #include "scenes/level/FirstTimeHints.h"
 #include "scenes/level/HudLayout.h"
 #include "scenes/level/LevelSceneLinks.h"
-#include "scenes/level/LifeFeedback.h"
+#include "level_play/LifeFeedback.h"
 #include "scenes/level/NightOutlines.h"
-#include "scenes/level/TutorialHints.h"
-#include "scenes/level/PadGlyphs.h"
+#include "frontend/TutorialHints.h"
+#include "level_play/PadGlyphs.h"
 #include "scenes/level/ParkingGuide.h"
 #include "scenes/ui/Widgets.h"
 
@@ -484,6 +484,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm, LevelSceneLinks& link
     ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 610.0f},
                                      -40.0f, gm.levelCompletePanel);
     auto& summary = canvas.AddComponent<CompleteSummary>();
+    summary.wonStar = kAccent;
     for (int i = 0; i < 3; ++i)
         summary.stars[static_cast<size_t>(i)] = &Label(winCard, "Star" + std::to_string(i), anchor::kTop,
                                                        {-70.0f + 70.0f * i, -108.0f}, {64.0f, 62.0f}, "\u2605", 54,

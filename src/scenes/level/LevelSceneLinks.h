@@ -17,7 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
-#include "scenes/level/StandstillShift.h"
+#include "level_play/StandstillShift.h"
 
 namespace ty {
 class AudioSource;

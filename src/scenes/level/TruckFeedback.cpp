@@ -8,7 +8,7 @@
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/level/HitResponse.h"
 #include "scenes/level/TruckLights.h"
-#include "scenes/level/TruckSounds.h"
+#include "level_play/TruckSounds.h"
 
 namespace scenes::level {
 

@@ -21,9 +21,9 @@
 #include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
 #include "scenes/menu/LevelPages.h"
-#include "scenes/menu/LockedLevelTap.h"
+#include "frontend/LockedLevelTap.h"
 #include "scenes/menu/MenuKeys.h"
-#include "scenes/menu/MessagePlacement.h"
+#include "frontend/MessagePlacement.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::menu {

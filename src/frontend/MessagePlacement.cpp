@@ -1,4 +1,4 @@
-#include "scenes/menu/MessagePlacement.h"
+#include "frontend/MessagePlacement.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"

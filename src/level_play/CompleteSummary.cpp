@@ -1,4 +1,4 @@
-#include "scenes/level/CompleteSummary.h"
+#include "level_play/CompleteSummary.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,6 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
-#include "scenes/ui/Palette.h"
 
 std::string CompleteSummary::TimeText(float seconds) {
     const int s = static_cast<int>(std::floor(std::max(0.0f, seconds)));
@@ -44,7 +43,7 @@ void CompleteSummary::Update() {
     const int won = run.stars();
     for (int i = 0; i < 3; ++i)
         if (ty::Text* s = stars[static_cast<size_t>(i)].TryGet())
-            s->color = i < won ? scenes::ui::color::kAccent : glm::vec4(1.0f, 1.0f, 1.0f, 0.18f);
+            s->color = i < won ? wonStar : missedStar;
     run.RecordStars();
 }
 

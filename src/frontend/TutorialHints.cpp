@@ -1,4 +1,4 @@
-#include "scenes/level/TutorialHints.h"
+#include "frontend/TutorialHints.h"
 
 #include <algorithm>
 

@@ -4,6 +4,8 @@
 // stars of each level are kept (and saved) under the game's own key for the level buttons.
 #include <array>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -14,6 +16,9 @@ public:
     ty::Ref<ty::Text> payout;
     ty::Ref<ty::Text> time;
     std::array<ty::Ref<ty::Text>, 3> stars;
+    // A star won and a star missed (the scene's palette).
+    glm::vec4 wonStar{1.0f};
+    glm::vec4 missedStar{1.0f, 1.0f, 1.0f, 0.18f};
 
     // "0:42" for 42.3 s; minutes grow past 59.
     static std::string TimeText(float seconds);

@@ -1,4 +1,4 @@
-#include "scenes/level/LifeFeedback.h"
+#include "level_play/LifeFeedback.h"
 
 #include <algorithm>
 

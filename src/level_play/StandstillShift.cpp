@@ -1,4 +1,4 @@
-#include "scenes/level/StandstillShift.h"
+#include "level_play/StandstillShift.h"
 
 #include <cmath>
 

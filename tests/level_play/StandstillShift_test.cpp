@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scenes/level/StandstillShift.h"
+#include "level_play/StandstillShift.h"
 
 namespace tytest {
 namespace {

@@ -1,4 +1,4 @@
-#include "scenes/level/TruckSounds.h"
+#include "level_play/TruckSounds.h"
 
 #include <algorithm>
 #include <cmath>

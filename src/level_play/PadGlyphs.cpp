@@ -1,4 +1,4 @@
-#include "scenes/level/PadGlyphs.h"
+#include "level_play/PadGlyphs.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"

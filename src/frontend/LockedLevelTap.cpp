@@ -1,4 +1,4 @@
-#include "scenes/menu/LockedLevelTap.h"
+#include "frontend/LockedLevelTap.h"
 
 #include <cmath>
 #include <string>
