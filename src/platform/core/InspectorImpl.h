@@ -466,31 +466,44 @@ ClassBuilder<T>& ClassBuilder<T>::Static(const char* name, F* staticMember) {
     return *this;
 }
 
-template <class T>
+namespace detail {
+
+// A field whose value is read and written through functions (no member behind it).
 template <class V>
-ClassBuilder<T>& ClassBuilder<T>::Property(const char* name, std::function<V(T&)> get,
-                                           std::function<void(T&, V)> set) {
+FieldInfo ValueField(const char* name, const std::string& label, bool isStatic,
+                     std::function<V(Component*)> get, std::function<void(Component*, V)> set) {
     using Codec = FieldCodec<V>;
-    static_assert(!Codec::isReference && !detail::IsVector<V>::value, "a property holds a plain value");
-    const std::string cls = info_.name;
-    const std::string label = cls + "." + name;
+    static_assert(!Codec::isReference && !IsVector<V>::value, "a property holds a plain value");
     FieldInfo f;
     f.name = name;
-    f.getText = [get, cls](Component* self) { return Codec::ToText(get(detail::SelfAs<T>(self, cls))); };
-    f.setText = [set, cls, label](Component* self, const std::string& text, std::string& error) {
+    f.isStatic = isStatic;
+    f.getText = [get](Component* self) { return Codec::ToText(get(self)); };
+    f.setText = [set, label](Component* self, const std::string& text, std::string& error) {
         V v{};
         std::string why;
         if (!Codec::FromText(text, v, why)) {
             error = label + " " + why;
             return false;
         }
-        set(detail::SelfAs<T>(self, cls), std::move(v));
+        set(self, std::move(v));
         return true;
     };
     f.length = [](Component*) { return 0; };
     f.resolve = [](Component*, int) -> GameObject* { return nullptr; };
     f.handleText = [](Component*, int) { return std::string("null"); };
-    info_.fields.push_back(std::move(f));
+    return f;
+}
+
+}  // namespace detail
+
+template <class T>
+template <class V>
+ClassBuilder<T>& ClassBuilder<T>::Property(const char* name, std::function<V(T&)> get,
+                                           std::function<void(T&, V)> set) {
+    const std::string cls = info_.name;
+    info_.fields.push_back(detail::ValueField<V>(
+        name, cls + "." + name, false, [get, cls](Component* self) { return get(detail::SelfAs<T>(self, cls)); },
+        [set, cls](Component* self, V v) { set(detail::SelfAs<T>(self, cls), std::move(v)); }));
     return *this;
 }
 
@@ -498,27 +511,9 @@ template <class T>
 template <class V>
 ClassBuilder<T>& ClassBuilder<T>::StaticProperty(const char* name, std::function<V()> get,
                                                  std::function<void(V)> set) {
-    using Codec = FieldCodec<V>;
-    static_assert(!Codec::isReference && !detail::IsVector<V>::value, "a property holds a plain value");
-    const std::string label = info_.name + "." + name;
-    FieldInfo f;
-    f.name = name;
-    f.isStatic = true;
-    f.getText = [get](Component*) { return Codec::ToText(get()); };
-    f.setText = [set, label](Component*, const std::string& text, std::string& error) {
-        V v{};
-        std::string why;
-        if (!Codec::FromText(text, v, why)) {
-            error = label + " " + why;
-            return false;
-        }
-        set(std::move(v));
-        return true;
-    };
-    f.length = [](Component*) { return 0; };
-    f.resolve = [](Component*, int) -> GameObject* { return nullptr; };
-    f.handleText = [](Component*, int) { return std::string("null"); };
-    info_.fields.push_back(std::move(f));
+    info_.fields.push_back(detail::ValueField<V>(
+        name, info_.name + "." + name, true, [get](Component*) { return get(); },
+        [set](Component*, V v) { set(std::move(v)); }));
     return *this;
 }
 
