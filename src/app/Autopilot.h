@@ -38,7 +38,7 @@ public:
     bool novice = false;
     uint32_t seed = 1;
     float reactionDelay = 0.25f;  // s
-    float steerNoise = 0.25f;     // spread of the steering error, of full lock
+    float steerNoise = 0.2f;      // spread of the steering error, of full lock
     float throttleNoise = 0.3f;   // spread of the pedal error
     // The HUD's gear selector (0 forward, 1 reverse); without one the gear is set directly.
     ty::Ref<ty::Scrollbar> gearSelector;

@@ -207,7 +207,7 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
 // The novice table: each level tried kNoviceAttempts times by the novice driver (seeds 1..n),
 // the share won without a life lost, and how far it falls from the level before in its setting.
 int RunNoviceAutoplay(const ProgramOptions& o) {
-    constexpr int kNoviceAttempts = 20;
+    constexpr int kNoviceAttempts = 40;
     std::string error;
     std::vector<content::LevelEntry> levels;
     if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
