@@ -5,6 +5,7 @@
 // before reading; a damaged file is moved aside without ever replacing an earlier copy.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ty {
 
@@ -19,8 +20,13 @@ ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string&
 // The same with parents made, true when the content was replaced (a directory that could not be
 // synced is ignored).
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string& error);
-// Where ReplaceFileAtomically writes before the rename ("<path>.tmp").
+// Where ReplaceFileAtomically writes before the rename: "<path>.tmp-<pid>-<n>", a name no other
+// writer (another thread, another process) uses at the same time.
 std::string TempPathOf(const std::string& path);
+// Temp files of `path` left beside it by writes that were cut short (a crash, a kill).
+std::vector<std::string> TempFilesOf(const std::string& path);
+// Removes them; only for a writer that knows no other one is at work (it holds the lock).
+void RemoveTempFiles(const std::string& path);
 
 enum class ReadResult { Ok, Absent, IoError, TooLarge };
 // Reads a regular file (or reports a directory as empty) up to `maxBytes`; `error` for the rest.
