@@ -42,6 +42,13 @@ int CheckedIndex(int value, size_t count, const char* key) {
     return 0;
 }
 
+ty::GameObject* FindTagged(ty::GameObject& root, const std::string& tag) {
+    if (root.CompareTag(tag)) return &root;
+    for (ty::Transform* c : root.transform().children())
+        if (ty::GameObject* g = FindTagged(c->gameObject(), tag)) return g;
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -88,6 +95,18 @@ void GameManager::GameStartSettings() {
 
     run().Begin(currentLevelNumber);
     OnGearSliderValueChange();
+}
+
+ty::GameObject* GameManager::DrivenTruck() const {
+    const int n = currentTruckIndex;
+    return n >= 0 && static_cast<size_t>(n) < allTrucks.size() ? allTrucks[static_cast<size_t>(n)].TryGet() : nullptr;
+}
+
+ty::GameObject* GameManager::FinishPad() const {
+    const int n = currentLevelNumber;
+    ty::GameObject* level =
+        n >= 0 && static_cast<size_t>(n) < AllLevels.size() ? AllLevels[static_cast<size_t>(n)].TryGet() : nullptr;
+    return level ? FindTagged(*level, "FinishPoint") : nullptr;
 }
 
 bool GameManager::IsLastLevel() const {

@@ -122,6 +122,10 @@ public:
 
     // Whether the level being played is the last one of AllLevels.
     bool IsLastLevel() const;
+    // The truck being driven and the finish pad of the level on show; null when the lists do
+    // not hold them.
+    ty::GameObject* DrivenTruck() const;
+    ty::GameObject* FinishPad() const;
     // The complete and fail screens as a win or a fail shows them, without what they pay or
     // send: a replay ends on them too.
     void ShowCompleteScreen();

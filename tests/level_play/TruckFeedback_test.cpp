@@ -25,7 +25,7 @@ using content::LevelSetting;
 
 class TruckFeedbackTest : public LevelFixture {
 protected:
-    ty::GameObject& Truck() { return *scenes::level::DrivenTruck(gm()); }
+    ty::GameObject& Truck() { return *gm().DrivenTruck(); }
     ty::TruckController& Controller() { return *Truck().GetComponent<ty::TruckController>(); }
     TruckLights& Lights() { return *Truck().GetComponent<TruckLights>(); }
     TruckSounds& Sounds() { return *Truck().GetComponent<TruckSounds>(); }

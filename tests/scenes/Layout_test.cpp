@@ -112,10 +112,10 @@ TEST_F(LayoutTest, TheLevelHudAndItsScreens) {
 
     // The parking gauge, the truck just short of the bay with the pad's first-time hint up.
     {
-        ty::Transform& truck = scenes::level::DrivenTruck(gm)->transform();
+        ty::Transform& truck = gm.DrivenTruck()->transform();
         const glm::vec3 from = truck.position();
         const glm::quat turned = truck.rotation();
-        ty::Transform& pad = scenes::level::FinishPad(gm)->transform();
+        ty::Transform& pad = gm.FinishPad()->transform();
         truck.SetPosition(pad.position() - pad.forward() * 14.0f + glm::vec3(0.0f, 0.1f, 0.0f));
         truck.SetRotation(pad.rotation());
         Frames(2);

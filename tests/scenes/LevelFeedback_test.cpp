@@ -11,7 +11,7 @@
 #include "platform/vehicle/TruckController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/level/FinishArrow.h"
+#include "level_play/FinishArrow.h"
 #include "level_play/LifeFeedback.h"
 #include "support/RealLevelScene.h"
 

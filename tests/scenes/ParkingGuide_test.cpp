@@ -70,7 +70,7 @@ protected:
     ParkingGuide& guide() { return *ty::FindObjectsOfType<ParkingGuide>().front(); }
     void PutTruck(glm::vec3 at, float yaw) {
         GameManager& gm = *GameManager::Instance;
-        ty::GameObject& truck = *scenes::level::DrivenTruck(gm);
+        ty::GameObject& truck = *gm.DrivenTruck();
         truck.transform().SetPosition(at);
         truck.transform().SetEulerAngles({0.0f, yaw, 0.0f});
         Frames(2);
@@ -79,7 +79,7 @@ protected:
 
 TEST_F(ParkingGuideScene, ShowsNearTheBayOnlyAndGoesWithTheHints) {
     GameManager& gm = *GameManager::Instance;
-    ty::GameObject& pad = *scenes::level::FinishPad(gm);
+    ty::GameObject& pad = *gm.FinishPad();
     const glm::vec3 bay = pad.transform().position();
     Frames(2);
     EXPECT_FALSE(guide().panel->activeSelf()) << "at the start, far from the bay";

@@ -103,7 +103,7 @@ void FirstTimeHints::Update() {
     if (GameManager::IsLevelComplete || GameManager::IsLevelFail || gm->pausePanel->activeSelf()) return;
     TutorialScript* tutorial = TutorialScript::instance.TryGet();
     if (tutorial && tutorial->StartButtonTutorialBG && tutorial->StartButtonTutorialBG->activeInHierarchy()) return;
-    ty::GameObject* truck = scenes::level::DrivenTruck(*gm);
+    ty::GameObject* truck = gm->DrivenTruck();
     if (!truck) return;
     const glm::vec3 at = truck->transform().position();
     const glm::vec3 ahead = truck->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
@@ -111,7 +111,7 @@ void FirstTimeHints::Update() {
     // A hint already seen is passed over before its look-up: the scan for fail zones walks the
     // whole scene, and would run every frame of every level once the hint is done.
     // The yard's first levels each teach one thing, said first, for the device in use.
-    ty::GameObject* pad = scenes::level::FinishPad(*gm);
+    ty::GameObject* pad = gm->FinishPad();
     const bool padNear = pad && glm::length(pad->transform().position() - at) < kPadNear;
     // The steering lesson comes at the start, the braking one as the bay comes near.
     if (lesson && !Seen(lesson) && (std::string(lesson) != "brake" || padNear)) return Show(lesson);

@@ -24,7 +24,7 @@
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckBuilder.h"
 #include "level_play/CompleteSummary.h"
-#include "scenes/level/FinishArrow.h"
+#include "level_play/FinishArrow.h"
 #include "scenes/level/FirstTimeHints.h"
 #include "scenes/level/HudLayout.h"
 #include "scenes/level/LevelSceneLinks.h"
@@ -330,6 +330,10 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                                RoundedSprite("guide", 20.0f));
     guideCard.raycastTarget = false;
     auto& guide = hud.AddComponent<ParkingGuide>();
+    guide.parkedColour = kGo;
+    guide.partlyColour = kAccent;
+    guide.outsideColour = kTextSoft;
+    guide.backColour = kHudBack;
     guide.back = &guideCard;
     guide.inside = &Label(guideCard.gameObject(), "ParkingInside", anchor::kTopLeft, {14.0f, -8.0f}, {184.0f, 34.0f},
                           "", 22, kWhite, ty::TextAnchor::MiddleLeft);

@@ -117,7 +117,7 @@ void LevelSceneLinks::Update() {
     if (UpdateReplay()) return;
     GameManager& gm = *GameManager::Instance;
     ty::TruckController* truck = nullptr;
-    if (ty::GameObject* t = scenes::level::DrivenTruck(gm)) truck = t->GetComponent<ty::TruckController>();
+    if (ty::GameObject* t = gm.DrivenTruck()) truck = t->GetComponent<ty::TruckController>();
     bool driving = gm.gamePlayPanel->activeInHierarchy() && !GameManager::IsLevelFail &&
                    !GameManager::IsLevelComplete && !gm.loadingPanel->activeSelf();
     if (truck) {

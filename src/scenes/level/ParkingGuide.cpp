@@ -11,8 +11,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
-#include "scenes/level/LevelLookup.h"
-#include "scenes/ui/Palette.h"
 
 namespace {
 
@@ -84,8 +82,8 @@ void ParkingGuide::LateUpdate() {
     ty::GameObject* p = panel.TryGet();
     GameManager* gm = GameManager::Instance.TryGet();
     if (!p || !gm) return;
-    ty::GameObject* pad = scenes::level::FinishPad(*gm);
-    ty::GameObject* truckObject = scenes::level::DrivenTruck(*gm);
+    ty::GameObject* pad = gm->FinishPad();
+    ty::GameObject* truckObject = gm->DrivenTruck();
     FinishBay* bay = pad ? pad->GetComponent<FinishBay>() : nullptr;
     bool show = bay && truckObject && keys::Read(keys::kHintsOn) != 0 && !GameManager::IsLevelFail &&
                 !(gm->pausePanel && gm->pausePanel->activeSelf());
@@ -108,10 +106,10 @@ void ParkingGuide::LateUpdate() {
     if (ty::Text* x = turned.TryGet()) {
         if (const std::string s = TurnedText(r); x->text != s) x->text = s;
     }
-    const glm::vec4 colour = r.counts ? scenes::ui::color::kGo : r.inside > 0.0f ? scenes::ui::color::kAccent : scenes::ui::color::kTextSoft;
+    const glm::vec4 colour = r.counts ? parkedColour : r.inside > 0.0f ? partlyColour : outsideColour;
     if (ty::Image* f = fill.TryGet()) {
         f->color = colour;
         ty::RectTransform::Of(f->gameObject()).sizeDelta.x = std::max(2.0f, fillWidth * r.inside);
     }
-    if (ty::Image* bk = back.TryGet()) bk->color = r.counts ? glm::vec4(0.1f, 0.36f, 0.18f, 0.9f) : scenes::ui::color::kHudBack;
+    if (ty::Image* bk = back.TryGet()) bk->color = r.counts ? parkedBack : backColour;
 }

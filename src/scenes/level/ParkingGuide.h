@@ -41,6 +41,12 @@ public:
     ty::Ref<ty::Image> fill;  // its width is the share inside
     ty::Ref<ty::Text> inside;
     ty::Ref<ty::Text> turned;
+    // The reading's colours (the scene's palette): parked, partly in, outside; the card behind.
+    glm::vec4 parkedColour{0.27f, 0.78f, 0.42f, 1.0f};
+    glm::vec4 partlyColour{1.0f, 0.76f, 0.16f, 1.0f};
+    glm::vec4 outsideColour{0.78f, 0.82f, 0.9f, 1.0f};
+    glm::vec4 parkedBack{0.1f, 0.36f, 0.18f, 0.9f};
+    glm::vec4 backColour{0.07f, 0.09f, 0.13f, 0.78f};
     float fillWidth = 180.0f;
 
     void LateUpdate() override;

@@ -1,4 +1,4 @@
-#include "scenes/level/FinishArrow.h"
+#include "level_play/FinishArrow.h"
 
 #include <cmath>
 
@@ -7,7 +7,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Transform.h"
-#include "scenes/level/LevelLookup.h"
 
 
 float FinishArrow::TurnFor(float dx, float dy) {
@@ -27,7 +26,7 @@ void FinishArrow::LateUpdate() {
     ty::Camera* cam = nullptr;
     for (const ty::Ref<ty::Camera>& c : gm->allCams)
         if (c && c->isActiveAndEnabled()) cam = c.TryGet();
-    ty::GameObject* pad = scenes::level::FinishPad(*gm);
+    ty::GameObject* pad = gm->FinishPad();
     if (driving && cam && pad) {
         const glm::vec3 p = cam->WorldToScreenPoint(pad->transform().position());
         const glm::vec2 size(static_cast<float>(ty::Input::screenWidth()), static_cast<float>(ty::Input::screenHeight()));
