@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,11 @@ namespace {
 
 std::string ErrnoText(int e) { return std::strerror(e); }
 
+std::atomic<void (*)(const std::string&)> g_renameObserver{nullptr};
+
 }  // namespace
+
+void SetRenameObserver(void (*observer)(const std::string& path)) { g_renameObserver = observer; }
 
 ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string& data, std::string& error,
                                      bool makeParents) {
@@ -58,6 +63,7 @@ ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string&
     }
     if (::close(fd) != 0) return fail("close", errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    if (auto observer = g_renameObserver.load()) observer(path);
     // The rename is only durable once the directory entry is on disk; some file systems cannot
     // sync a directory (EINVAL, ENOTSUP): the data itself is synced then.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -19,6 +19,9 @@ ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string&
 // The same with parents made, true when the content was replaced (a directory that could not be
 // synced is ignored).
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string& error);
+// Durability tests: called with the target after every rename ReplaceFileAtomically makes, so a
+// test can see each state a kill right after that rename would leave on disk. Null: none.
+void SetRenameObserver(void (*observer)(const std::string& path));
 // Where ReplaceFileAtomically writes before the rename ("<path>.tmp").
 std::string TempPathOf(const std::string& path);
 
