@@ -12,6 +12,7 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ads/AdSimulation.h"
 #include "platform/services/ads/SocialAds.h"
+#include "platform/storage/CrashSafeFile.h"
 #include "platform/ui/Image.h"
 
 namespace app {
@@ -123,13 +124,11 @@ ServiceOutcome RemoteConfigCommand(const ScenarioCommand& cmd, const std::string
     const auto& a = cmd.args;
     if (a[0].text == "values") {
         const std::filesystem::path file = std::filesystem::path(scenarioDir) / a[1].text;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return Refused("cannot read the remote document " + file.string());
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text, error;
+        if (!ty::ReadBoundedFile(file.string(), text, error))
+            return Refused("cannot read the remote document " + file.string() + " (" + error + ")");
         RemoteConfig::Values values;
-        std::string error;
-        if (!ty::remote::ParseDocument(text.str(), values, error))
+        if (!ty::remote::ParseDocument(text, values, error))
             return Refused("the remote document " + file.string() + " is refused: " + error);
         RemoteConfig::ScriptValues(std::move(values));
         return Done();

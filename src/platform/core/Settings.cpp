@@ -1,6 +1,8 @@
 // Build settings: one declared table of typed values, loaded from JSON and overridable by text.
 #include "platform/core/Settings.h"
 
+#include "platform/storage/CrashSafeFile.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -67,18 +69,12 @@ void Publish(const std::string& name, const Settings::Value& v) {
 }  // namespace
 
 bool Settings::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
+    std::string text, why;
+    if (!ReadBoundedFile(path, text, why)) {
+        error = path + ": cannot be read (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return LoadText(path, ss.str(), error);
+    return LoadText(path, text, error);
 }
 
 bool Settings::LoadText(const std::string& path, const std::string& text, std::string& error) {

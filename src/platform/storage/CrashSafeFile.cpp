@@ -119,10 +119,26 @@ ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string& 
             return ReadResult::IoError;
         }
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            out.clear();
+            ::close(fd);
+            return ReadResult::TooLarge;
+        }
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
     return ReadResult::Ok;
+}
+
+bool ReadBoundedFile(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
+    switch (ReadWholeFile(path, maxBytes, out, error)) {
+        case ReadResult::Ok: return true;
+        case ReadResult::Absent: error = "no such file"; return false;
+        case ReadResult::IoError:
+        case ReadResult::TooLarge: return false;
+    }
+    return false;
 }
 
 std::string TempPathOf(const std::string& path) { return path + ".tmp"; }

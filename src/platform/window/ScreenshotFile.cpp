@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "platform/storage/CrashSafeFile.h"
 
 namespace ty {
 
@@ -15,7 +18,9 @@ namespace {
 std::string FromUserDirs(const std::string& home) {
     const char* cfg = std::getenv("XDG_CONFIG_HOME");
     const fs::path file = (cfg && *cfg ? fs::path(cfg) : fs::path(home) / ".config") / "user-dirs.dirs";
-    std::ifstream in(file);
+    std::string text, why;
+    if (!ReadBoundedFile(file.string(), text, why, 64u << 10)) return "";
+    std::istringstream in(text);
     const std::string key = "XDG_PICTURES_DIR=\"";
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
