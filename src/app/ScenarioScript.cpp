@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "app/ScenarioServices.h"
-#include "platform/storage/CrashSafeFile.h"
+#include "platform/core/FileRead.h"
 
 namespace app {
 

@@ -12,7 +12,7 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ads/AdSimulation.h"
 #include "platform/services/ads/SocialAds.h"
-#include "platform/storage/CrashSafeFile.h"
+#include "platform/core/FileRead.h"
 #include "platform/ui/Image.h"
 
 namespace app {

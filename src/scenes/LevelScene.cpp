@@ -50,8 +50,8 @@ constexpr const char* kTestTruckSetting = "test_truck";
 // Declared in code: the settings file of a shipped build need not know the designer switches.
 [[maybe_unused]] const bool kDesignerSettingsDeclared = [] {
     ty::Settings::Declare(kTestCoursesSetting, false);
-    ty::Settings::Declare(kTestLevelSetting, -1);
-    ty::Settings::Declare(kTestTruckSetting, 0);
+    ty::Settings::Declare(kTestLevelSetting, -1, ty::Settings::Between(-1, 9999));
+    ty::Settings::Declare(kTestTruckSetting, 0, ty::Settings::Between(0, 9999));
     return true;
 }();
 

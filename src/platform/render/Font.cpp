@@ -8,7 +8,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/core/Log.h"
-#include "platform/storage/CrashSafeFile.h"
+#include "platform/core/FileRead.h"
 
 namespace ty {
 

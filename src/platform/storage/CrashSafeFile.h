@@ -1,10 +1,12 @@
 #pragma once
 // Files that must survive a crash at any moment: a small file is replaced so that a crash leaves
 // either the old content or the new one, never a torn mix (write a temp file beside it, fsync,
-// rename over the target, fsync the directory); a file is read whole with a size limit checked
-// before reading; a damaged file is moved aside without ever replacing an earlier copy.
+// rename over the target, fsync the directory); a damaged file is moved aside without ever
+// replacing an earlier copy. Files are read by FileRead's bounded reader.
 #include <cstddef>
 #include <string>
+
+#include "platform/core/FileRead.h"
 
 namespace ty {
 
@@ -24,19 +26,6 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
 void SetRenameObserver(void (*observer)(const std::string& path));
 // Where ReplaceFileAtomically writes before the rename ("<path>.tmp").
 std::string TempPathOf(const std::string& path);
-
-// Every file the game reads goes through here. A FIFO, a device or a socket is refused without
-// waiting on it (so is a symlink to one), and a file over `maxBytes` is refused: checked before
-// reading, and again while reading, for a file that grows meanwhile.
-enum class ReadResult { Ok, Absent, IoError, TooLarge };
-// Reads a regular file (or reports a directory as empty) up to `maxBytes`; `error` for the rest.
-ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error);
-// The game's own text files (settings, content, window state, scenario files) are far smaller.
-constexpr size_t kMaxTextFileBytes = 4u << 20;
-// ReadWholeFile for a file that must be there: false with the reason ("no such file", "not a
-// regular file", "larger than N bytes", ...) for anything but a whole regular file.
-bool ReadBoundedFile(const std::string& path, std::string& out, std::string& error,
-                     size_t maxBytes = kMaxTextFileBytes);
 
 // Moves a file to "<path>.corrupt-<UTC time>[-N]", never over an earlier copy.
 bool MoveAside(const std::string& path, std::string& movedTo, std::string& error);

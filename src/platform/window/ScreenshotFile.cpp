@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/storage/CrashSafeFile.h"
+#include "platform/core/FileRead.h"
 
 namespace ty {
 

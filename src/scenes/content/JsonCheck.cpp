@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/core/JsonRead.h"
-#include "platform/storage/CrashSafeFile.h"
+#include "platform/core/FileRead.h"
 
 namespace content {
 

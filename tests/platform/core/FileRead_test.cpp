@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/core/Settings.h"
-#include "platform/storage/CrashSafeFile.h"
+#include "platform/core/FileRead.h"
 
 namespace fs = std::filesystem;
 
