@@ -113,6 +113,17 @@ ty::Camera& RigCamera(ty::GameObject& pivot, const std::string& name, glm::vec3 
 
 }  // namespace
 
+bool PlayableLevelCount(const std::string& assetsDir, int& count, std::string& error) {
+    if (ty::Settings::GetBool(kTestCoursesSetting)) {
+        count = static_cast<int>(TestCourses().size());
+        return true;
+    }
+    std::vector<content::LevelEntry> levels;
+    if (!content::LoadAllLevels(assetsDir + "/levels", levels, error)) return false;
+    count = static_cast<int>(levels.size());
+    return true;
+}
+
 void BuildLevelScene(ty::Scene& scene) {
     ty::RenderSettings::Reset();
     ty::GameObject& sun = scene.CreateObject("Sun");
