@@ -58,7 +58,9 @@ ty::Routine Downloader::Download(std::string url, ty::Ref<ty::Image> Image1) {
     const std::string key = "house:" + Image1->gameObject().name();
     // Decoded off the main thread: a picture that costs seconds must not freeze the game.
     auto decode = ty::net::PictureDecode::Start(result.body, key);
-    co_await ty::WaitUntil([decode] { return decode->Finished(); });
+    // Named, not a temporary of the co_await: GCC 12 destroys a temporary lambda there twice.
+    const ty::WaitUntil decoded([decode] { return decode->Finished(); });
+    co_await decoded;
     const std::shared_ptr<ty::Texture>& texture = decode->texture();
     if (!texture) {
         ty::Log::Warning("house ad " + url + " refused: " + decode->error());

@@ -42,34 +42,33 @@ const Case kCases[] = {
     {"absent", [](const fs::path&) {}, "no such file"},
 };
 
+// The reader itself, and the settings file read through it like every other file of the game.
 TEST_F(BoundedRead, RefusesWhatIsNotAWholeRegularFileWithinTheBound) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const fs::path p = dir / "file";
-        fs::remove(p);
-        c.make(p);
-        std::string text = "old", error;
-        EXPECT_FALSE(ty::ReadBoundedFile(p.string(), text, error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    }
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&, std::string&)> read;
+    } readers[] = {
+        {"ReadBoundedFile", [](const std::string& p, std::string& e) {
+             std::string text = "old";
+             return ty::ReadBoundedFile(p, text, e);
+         }},
+        {"Settings::LoadFile", [](const std::string& p, std::string& e) { return ty::Settings::LoadFile(p, e); }},
+    };
+    for (const auto& reader : readers)
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + c.name);
+            const fs::path p = dir / "file";
+            fs::remove(p);
+            c.make(p);
+            std::string error;
+            EXPECT_FALSE(reader.read(p.string(), error));
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
     std::ofstream(dir / "exact") << std::string(64, 'x');
     std::string text, error;
     EXPECT_TRUE(ty::ReadBoundedFile((dir / "exact").string(), text, error, 64)) << error;
     EXPECT_EQ(text.size(), 64u);
     EXPECT_FALSE(ty::ReadBoundedFile((dir / "exact").string(), text, error, 63));
-}
-
-// The settings file goes through it like every other file of the game.
-TEST_F(BoundedRead, TheSettingsFileIsReadThroughIt) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const fs::path p = dir / "settings.json";
-        fs::remove(p);
-        c.make(p);
-        std::string error;
-        EXPECT_FALSE(ty::Settings::LoadFile(p.string(), error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    }
 }
 
 }  // namespace
