@@ -214,18 +214,17 @@ std::shared_ptr<Texture> DecodePicture(const std::string& bytes, std::string& er
         }
     }
 
+    // One picture at a time goes through SDL: SDL_image sets its loaders up on first use without a
+    // lock of its own, and SDL's pixel-format cache is guarded in ways ThreadSanitizer cannot see.
+    // Declared before the surfaces, so they are freed while it is held.
+    static std::mutex sdlUse;
+    std::lock_guard<std::mutex> lock(sdlUse);
     SDL_RWops* rw = bytes.size() > INT_MAX ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = "cannot read the picture";
         return nullptr;
     }
-    Surface decoded;
-    {
-        // SDL_image sets its loaders up on first use without a lock of its own.
-        static std::mutex loaderSetup;
-        std::lock_guard<std::mutex> lock(loaderSetup);
-        decoded.reset(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
-    }
+    Surface decoded(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
     SDL_RWclose(rw);
     const char* kind = png ? "PNG" : "JPEG";
     if (!decoded) {
