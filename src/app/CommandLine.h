@@ -26,8 +26,12 @@ struct ProgramOptions {
     bool frameStats = false;  // print frame-time figures and peak memory at the end
 };
 
+// --frames runs at most this many (over 190 days of frames at 60 per second).
+constexpr long long kMaxFrames = 1000000000;
+
 // Returns -1 to go on, or the exit code (0 after --help/--version, 2 on a usage error, which is
-// reported on one line).
-int ParseCommandLine(int argc, char** argv, ProgramOptions& out);
+// reported on one line with the valid range where there is one). `levelCount` is the number of
+// levels the game has: --level takes 0 to levelCount - 1.
+int ParseCommandLine(int argc, char** argv, ProgramOptions& out, int levelCount);
 
 }  // namespace app

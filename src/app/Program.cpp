@@ -49,6 +49,9 @@ RuntimeOptions RuntimeOptionsFor(const ProgramOptions& o, bool headless) {
     return ro;
 }
 
+// Where an installed player looks for help (the source tree's README is not on their machine).
+constexpr const char* kHelpHint = "see truckyard --help or man 6 truckyard";
+
 int RunHeadless(const ProgramOptions& o) {
     Runtime runtime;
     std::string error;
@@ -66,6 +69,16 @@ int RunWindowed(const ProgramOptions& o) {
     Runtime runtime;
     std::string error;
     if (!runtime.Start(RuntimeOptionsFor(o, false), error)) {
+        // A second game on the same save, or a display that cannot be reached, is the player's
+        // to fix: a hidden demo would only hide it.
+        if (runtime.startFailure() == StartFailure::DataDirInUse) {
+            std::cerr << "truckyard: " << error << "\n";
+            return 1;
+        }
+        if (runtime.startFailure() == StartFailure::NoRealDisplay) {
+            std::cerr << "truckyard: cannot open a window: " << error << " (" << kHelpHint << ")\n";
+            return 1;
+        }
         std::cerr << "truckyard: cannot open a window (" << error
                   << "); running the headless demo instead\n";
         return -1;
@@ -210,7 +223,11 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
 
 int RunProgram(int argc, char** argv) {
     ProgramOptions o;
-    if (int rc = ParseCommandLine(argc, argv, o); rc >= 0) return rc;
+    // The levels' files are counted, not read: --level is checked before anything is written.
+    std::vector<std::string> levelFiles;
+    std::string listError;
+    content::ListLevelFiles(FindAssetsDir() + "/levels", levelFiles, listError);
+    if (int rc = ParseCommandLine(argc, argv, o, static_cast<int>(levelFiles.size())); rc >= 0) return rc;
     if (o.verbose) {
         ty::Log::SetConsoleLevel(ty::LogLevel::Debug);
         ty::Log::SetFileLevel(ty::LogLevel::Debug);
@@ -263,8 +280,7 @@ int RunProgram(int argc, char** argv) {
     if (o.headless) return RunHeadless(o);
     if (!HasDisplay()) {
         std::cerr << "truckyard: no display found; running the headless demo instead: the autopilot "
-                     "drives the first " << kDemoLevels << " levels (see README: scripts/screenshot "
-                     "shows the game under Xvfb)\n";
+                     "drives the first " << kDemoLevels << " levels (" << kHelpHint << ")\n";
         return RunAutoplay(o, kDemoLevels);
     }
     int rc = RunWindowed(o);

@@ -84,7 +84,30 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
     return ReplaceFileAtomically(path, data, error, true) != ReplaceOutcome::NotReplaced;
 }
 
-std::string TempPathOf(const std::string& path) { return path + ".tmp"; }
+namespace {
+constexpr const char* kTempMark = ".tmp-";
+std::atomic<uint64_t> g_tempCounter{0};
+}  // namespace
+
+std::string TempPathOf(const std::string& path) {
+    return path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(++g_tempCounter);
+}
+
+std::vector<std::string> TempFilesOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + kTempMark;
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) out.push_back(it->path().string());
+    return out;
+}
+
+void RemoveTempFiles(const std::string& path) {
+    for (const std::string& t : TempFilesOf(path)) ::unlink(t.c_str());
+}
 
 bool PathExists(const std::string& p) {
     struct stat st {};

@@ -5,6 +5,7 @@
 // replacing an earlier copy. Files are read by FileRead's bounded reader.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/core/FileRead.h"
 
@@ -24,8 +25,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
 // Durability tests: called with the target after every rename ReplaceFileAtomically makes, so a
 // test can see each state a kill right after that rename would leave on disk. Null: none.
 void SetRenameObserver(void (*observer)(const std::string& path));
-// Where ReplaceFileAtomically writes before the rename ("<path>.tmp").
+// Where ReplaceFileAtomically writes before the rename: "<path>.tmp-<pid>-<n>", a name no other
+// writer (another thread, another process) uses at the same time.
 std::string TempPathOf(const std::string& path);
+// Temp files of `path` left beside it by writes that were cut short (a crash, a kill).
+std::vector<std::string> TempFilesOf(const std::string& path);
+// Removes them; only for a writer that knows no other one is at work (it holds the lock).
+void RemoveTempFiles(const std::string& path);
 
 // Moves a file to "<path>.corrupt-<UTC time>[-N]", never over an earlier copy.
 bool MoveAside(const std::string& path, std::string& movedTo, std::string& error);

@@ -4,8 +4,10 @@
 // read without one returns 0, 0.0 or "". Setters change memory only; Save writes the whole
 // store to one file in the data directory by write-temp, fsync, rename, fsync-directory, so a
 // crash leaves either the last saved state or the one before. The file carries a format name,
-// version and checksum. A corrupt file is moved aside byte for byte (logged as an error) and the
-// store starts empty; an I/O error is not corruption and never moves the file.
+// version and checksum. A file edited by hand (checksum off) that is otherwise sound loads with a
+// warning; a corrupt file (not parsing, or failing a value check) is moved aside byte for byte
+// (logged as an error) and the store starts empty; an I/O error is not corruption and never
+// moves the file.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -9,6 +9,7 @@
 
 #include "platform/core/NumberText.h"
 #include "platform/storage/CrashSafeFile.h"
+#include "platform/core/UserDirs.h"
 
 namespace ty {
 
@@ -25,12 +26,7 @@ bool OnScreenCoordinate(long long v) { return v >= -kMaxCoordinate && v <= kMaxC
 
 std::string WindowStateFile(const std::string& dataDir) {
     namespace fs = std::filesystem;
-    if (!dataDir.empty()) return (fs::path(dataDir) / "window.json").string();
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "truckyard" / "window.json").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".config" / "truckyard" / "window.json").string();
-    return (fs::temp_directory_path() / "truckyard" / "window.json").string();
+    return (fs::path(dataDir.empty() ? UserConfigDir() : dataDir) / "window.json").string();
 }
 
 bool LoadWindowState(const std::string& path, WindowState& out, std::string& warning) {
