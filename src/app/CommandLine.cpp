@@ -38,6 +38,9 @@ int ParseCommandLine(int argc, char** argv, ProgramOptions& out, int levelCount)
     cli.add_option("--screenshot", out.screenshot, "Write a PNG of the next drawn frame to FILE")
         ->type_name("FILE");
     cli.add_flag("--autoplay", out.autoplay, "Drive every level along its route and print a table");
+    cli.add_flag("--novice", out.novice,
+                 "With the autopilot run: a novice driver tries each level many times; prints the share won "
+                 "without a life lost");
     cli.add_flag("--verbose", out.verbose, "Show every log line on the terminal, not only warnings and errors");
     cli.add_option("--timeout", out.timeout, "Scenario runs: stop (exit 1) after S seconds of wall-clock time")
         ->type_name("S")->check(CLI::Range(0.001, 1e6));

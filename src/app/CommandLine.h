@@ -13,6 +13,7 @@ struct ProgramOptions {
     std::string dataDir;
     std::string screenshot;
     bool autoplay = false;
+    bool novice = false;  // with --autoplay: the novice driver, many attempts a level
     bool verbose = false;  // every log line on the terminal, not only warnings and errors
     double timeout = 300;  // scenario runs: wall-clock seconds before the run is stopped
     int level = -1;

@@ -219,6 +219,43 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
     return wins == static_cast<int>(levels.size()) ? 0 : 1;
 }
 
+// The novice table: each level tried kNoviceAttempts times by the novice driver (seeds 1..n),
+// the share won without a life lost, and how far it falls from the level before in its setting.
+int RunNoviceAutoplay(const ProgramOptions& o) {
+    constexpr int kNoviceAttempts = 40;
+    std::string error;
+    std::vector<content::LevelEntry> levels;
+    if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
+        std::cerr << "truckyard: " << error << "\n";
+        return 1;
+    }
+    ty::Log::SetConsole(false);
+    std::printf("novice driver: %d attempts a level (reaction 0.25 s, unsteady hands, looks to the next waypoint)\n",
+                kNoviceAttempts);
+    std::printf("%-6s %-28s %-8s %12s %6s\n", "level", "name", "setting", "clean wins", "fall");
+    int previous = -1;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        int clean = 0;
+        for (int k = 1; k <= kNoviceAttempts; ++k) {
+            const std::string scratch = o.dataDir.empty() ? MakeScratchDir("truckyard-novice") : o.dataDir;
+            RuntimeOptions ro = RuntimeOptionsFor(o, true);
+            ro.dataDir = scratch;
+            const AutoplayResult r = PlayLevelWithAutopilot(static_cast<int>(i), ro, 240.0f, static_cast<uint32_t>(k));
+            clean += r.outcome > 0 && r.livesLost == 0;
+            std::error_code ec;
+            if (o.dataDir.empty()) std::filesystem::remove_all(scratch, ec);
+        }
+        const int share = clean * 100 / kNoviceAttempts;
+        const bool first = i % 12 == 0;  // a setting's first level
+        std::printf("%-6zu %-28s %-8s %11d%% %6s\n", i + 1, levels[i].name.c_str(),
+                    std::string(content::SettingName(levels[i].setting)).c_str(), share,
+                    first || previous < 0 ? "" : std::to_string(previous - share).c_str());
+        std::fflush(stdout);
+        previous = share;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -276,6 +313,7 @@ int RunProgram(int argc, char** argv) {
         return RunScenarioFile(o.scenario, so);
     }
     if (!o.replay.empty()) return RunReplay(o);
+    if (o.autoplay && o.novice) return RunNoviceAutoplay(o);
     if (o.autoplay) return RunAutoplay(o);
     if (o.headless) return RunHeadless(o);
     if (!HasDisplay()) {
