@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ TEST_F(WindowStateFileTest, DamagedFilesAreIgnoredWithTheReason) {
         {R"({"width": 800, "height": 600, "x": 10})", "x and y"},
         {R"({"width": 800, "height": 600, "x": 10, "y": 1e12})", "x and y"},
         {R"({"width": 800, "height": 600, "fullscreen": 1})", "fullscreen must be"},
+        // The smallest long long has no absolute value: checked without negating it.
+        {R"({"width": 800, "height": 600, "x": -9223372036854775808, "y": 0})", "x and y"},
     };
     for (const auto& c : cases) {
         Write(c.text);
@@ -88,6 +91,21 @@ TEST_F(WindowStateFileTest, DamagedFilesAreIgnoredWithTheReason) {
         EXPECT_NE(warning.find(path), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.reason), std::string::npos) << c.text << " → " << warning;
         EXPECT_EQ(out.width, 123) << "a refused file leaves the state alone";
+    }
+}
+
+// A FIFO would hang the start and a device would be read for ever: neither is read.
+TEST_F(WindowStateFileTest, AFileThatIsNotARegularFileIsIgnoredWithoutReadingIt) {
+    fs::create_directories(fs::path(path).parent_path());
+    for (const char* kind : {"fifo", "device"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(path);
+        if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else fs::create_symlink("/dev/zero", path);
+        ty::WindowState out;
+        std::string warning;
+        EXPECT_FALSE(ty::LoadWindowState(path, out, warning));
+        EXPECT_NE(warning.find("not a regular file"), std::string::npos) << warning;
     }
 }
 
