@@ -18,6 +18,7 @@
 #include "platform/render/FrameStats.h"
 #include "replay/AttemptFile.h"
 #include "replay/ReplaySession.h"
+#include "scenes/LevelScene.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckCatalog.h"
 
@@ -114,12 +115,13 @@ int RunReplay(const ProgramOptions& o) {
         std::cerr << "truckyard: --replay " << o.replay << ": " << error << "\n";
         return 2;
     }
-    std::vector<content::LevelEntry> levels;
-    if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
+    // The levels the level scene will hold: with test_courses, the test courses.
+    int levelCount = 0;
+    if (!scenes::PlayableLevelCount(FindAssetsDir(), levelCount, error)) {
         std::cerr << "truckyard: " << error << "\n";
         return 2;
     }
-    if (static_cast<size_t>(attempt.level) >= levels.size() ||
+    if (attempt.level >= levelCount ||
         static_cast<size_t>(attempt.truck) >= content::Trucks().size()) {
         std::cerr << "truckyard: --replay " << o.replay << ": level " << attempt.level + 1 << " or truck "
                   << attempt.truck + 1 << " is not in this game\n";

@@ -43,6 +43,7 @@ private:
     TY_SCENARIO_VERBS(TY_VERB_RUN)
 #undef TY_VERB_RUN
     Outcome Launch();
+    void WritePendingPrefs(ty::PrefStore& prefs);
     Outcome Service(const ScenarioCommand& cmd);
     // expect-active, expect-text and expect-interactable: the target's state.
     Outcome ExpectTargetState(const ScenarioCommand& cmd);

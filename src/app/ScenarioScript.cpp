@@ -12,8 +12,14 @@
 #include <sstream>
 
 #include "app/ScenarioServices.h"
+#include "platform/core/FileRead.h"
 
 namespace app {
+
+namespace {
+// A script is a few hundred lines; far more is not one.
+constexpr size_t kMaxScenarioBytes = 1u << 20;
+}  // namespace
 
 bool TokenizeScenarioLine(const std::string& line, std::vector<ScenarioToken>& out,
                           std::string& error) {
@@ -273,7 +279,8 @@ const std::map<ScenarioVerb, Check>& Checks() {
              return true;
          }},
         {ScenarioVerb::ExpectShown, All({OneOfAt(0, {"banner", "rect", "rect1", "house-banner", "house-rect",
-                                                 "house-rect1", "interstitial", "rewarded"}),
+                                                 "house-rect1", "social-banner", "social-rect", "interstitial",
+                                                 "rewarded"}),
                                      OneOfAt(1, {"true", "false"})})},
     };
     return table;
@@ -289,6 +296,7 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
     std::string line;
     int lineNo = 0;
     bool launched = false;
+    std::string ended;  // "quit" or "crash" once one was read: nothing may follow
     while (std::getline(in, line)) {
         ++lineNo;
         std::vector<ScenarioToken> toks;
@@ -316,6 +324,9 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
         }
         if (auto check = Checks().find(spec.verb); check != Checks().end() && !check->second(cmd.args, why))
             return fail(why);
+        if (!ended.empty())
+            return fail("'" + cmd.name + "' follows '" + ended + "', after which nothing runs");
+        if (spec.verb == ScenarioVerb::Quit || spec.verb == ScenarioVerb::Crash) ended = cmd.name;
         if (!CheckServiceCommand(cmd, why)) return fail(why);
         const bool setup = spec.stage == VerbStage::Setup;
         if (setup && launched) return fail("'" + cmd.name + "' must come before 'launch'");
@@ -343,14 +354,12 @@ bool LoadScenarioFile(const std::string& path, ScenarioScript& out, std::string&
         error = path + ": cannot read the file (" + (exists ? "not a regular file" : "it does not exist") + ")";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = path + ": cannot read the file";
+    std::string text, why;
+    if (ty::ReadWholeFile(path, kMaxScenarioBytes, text, why) != ty::ReadResult::Ok) {
+        error = path + ": cannot read the file (" + why + ")";
         return false;
     }
-    return ParseScenario(path, buf.str(), out, error);
+    return ParseScenario(path, text, out, error);
 }
 
 }  // namespace app

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "platform/core/FileRead.h"
 
 namespace ty {
 
@@ -28,7 +30,9 @@ std::string OrTemp(const std::string& base, const char* underHome) {
 std::string FromUserDirs(const std::string& home) {
     const std::string config = XdgBaseDir("XDG_CONFIG_HOME", ".config");
     if (config.empty()) return "";
-    std::ifstream in(fs::path(config) / "user-dirs.dirs");
+    std::string text, why;
+    if (!ReadBoundedFile((fs::path(config) / "user-dirs.dirs").string(), text, why, 64u << 10)) return "";
+    std::istringstream in(text);
     const std::string key = "XDG_PICTURES_DIR=\"";
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(key, 0) != 0 || line.back() != '"') continue;

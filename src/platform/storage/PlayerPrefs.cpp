@@ -122,7 +122,18 @@ std::string PrefStore::ValueText(const Value& v) {
     return std::get<std::string>(v);
 }
 
+bool PrefStore::EndBatch() {
+    if (batchDepth_ > 0) --batchDepth_;
+    if (batchDepth_ > 0 || !saveDue_) return true;
+    saveDue_ = false;
+    return Save();
+}
+
 bool PrefStore::Save() {
+    if (batchDepth_ > 0) {
+        saveDue_ = true;
+        return true;
+    }
     if (path_.empty()) {
         Log::Error("preferences not saved: the store has no file");
         return false;
@@ -188,6 +199,8 @@ bool PrefStore::ParseText(const std::string& text, std::map<std::string, Value>&
     }
     return prefs::Parse(text, out, error);
 }
+
+PrefBatch::PrefBatch() : PrefBatch(PlayerPrefs::store()) {}
 
 // --- PlayerPrefs facade ---
 

@@ -159,7 +159,10 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
 }
 
 void Window::Hide() {
-    if (!window_) return;
+    // Not a fullscreen window: a window manager may drop the frame of a fullscreen window as it
+    // is unmapped while SDL still asks about it (openbox: BadWindow, which ends the program).
+    // It goes when it is destroyed instead.
+    if (!window_ || isFullscreen()) return;
     SDL_HideWindow(static_cast<SDL_Window*>(window_));
     SDL_PumpEvents();  // hands the unmap to the display server now
 }

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/storage/CrashSafeFile.h"
 #include "platform/window/WindowPlacement.h"
 #include "platform/window/WindowState.h"
 
@@ -47,7 +49,7 @@ TEST_F(WindowStateFileTest, SavedStateLoadsBackAndAnAbsentFileIsNoWarning) {
     s.y = 40;
     s.fullscreen = true;
     ASSERT_TRUE(ty::SaveWindowState(path, s, error)) << error;
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_TRUE(ty::TempFilesOf(path).empty()) << "no temp file is left beside it";
     ASSERT_TRUE(ty::LoadWindowState(path, loaded, warning)) << warning;
     EXPECT_EQ(loaded.width, 1600);
     EXPECT_EQ(loaded.height, 900);
@@ -78,6 +80,8 @@ TEST_F(WindowStateFileTest, DamagedFilesAreIgnoredWithTheReason) {
         {R"({"width": 800, "height": 600, "x": 10})", "x and y"},
         {R"({"width": 800, "height": 600, "x": 10, "y": 1e12})", "x and y"},
         {R"({"width": 800, "height": 600, "fullscreen": 1})", "fullscreen must be"},
+        // The smallest long long has no absolute value: checked without negating it.
+        {R"({"width": 800, "height": 600, "x": -9223372036854775808, "y": 0})", "x and y"},
     };
     for (const auto& c : cases) {
         Write(c.text);
@@ -88,6 +92,21 @@ TEST_F(WindowStateFileTest, DamagedFilesAreIgnoredWithTheReason) {
         EXPECT_NE(warning.find(path), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.reason), std::string::npos) << c.text << " → " << warning;
         EXPECT_EQ(out.width, 123) << "a refused file leaves the state alone";
+    }
+}
+
+// A FIFO would hang the start and a device would be read for ever: neither is read.
+TEST_F(WindowStateFileTest, AFileThatIsNotARegularFileIsIgnoredWithoutReadingIt) {
+    fs::create_directories(fs::path(path).parent_path());
+    for (const char* kind : {"fifo", "device"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(path);
+        if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else fs::create_symlink("/dev/zero", path);
+        ty::WindowState out;
+        std::string warning;
+        EXPECT_FALSE(ty::LoadWindowState(path, out, warning));
+        EXPECT_NE(warning.find("not a regular file"), std::string::npos) << warning;
     }
 }
 
