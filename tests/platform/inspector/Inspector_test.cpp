@@ -107,6 +107,10 @@ TY_REFLECT(Probe) {
     r.Field("secret", &Probe::secret);
     r.Static("IsLevelComplete", &Probe::IsLevelComplete);
     r.Static("payouts", &Probe::payouts);
+    // Values another object owns, under a field's name.
+    r.Property<int>("doubled", [](Probe& p) { return p.count * 2; }, [](Probe& p, int v) { p.count = v / 2; });
+    r.StaticProperty<bool>("notDone", [] { return !Probe::IsLevelComplete; },
+                           [](bool v) { Probe::IsLevelComplete = !v; });
 }
 
 TY_REFLECT(Derived) { r.Field("inherited", &Derived::inherited); }
@@ -251,6 +255,25 @@ TEST_F(InspectorTest, ValueFieldsReadAndWriteAsText) {
     EXPECT_EQ(probe->speed, 0.1f);
     EXPECT_EQ(F("prices").length(probe), 0);
     EXPECT_EQ(F("speeds").length(probe), 2);
+}
+
+TEST_F(InspectorTest, PropertiesReadAndWriteThroughTheirFunctions) {
+    std::string error;
+    const ty::FieldInfo& doubled = F("doubled");
+    EXPECT_EQ(doubled.getText(probe), "6");
+    ASSERT_TRUE(doubled.setText(probe, "10", error)) << error;
+    EXPECT_EQ(probe->count, 5);
+    EXPECT_FALSE(doubled.setText(probe, "ten", error));
+    EXPECT_NE(error.find("Probe.doubled"), std::string::npos) << error;
+    EXPECT_EQ(probe->count, 5) << "a refused text changes nothing";
+    EXPECT_FALSE(doubled.isStatic);
+    EXPECT_FALSE(doubled.isReference);
+
+    const ty::FieldInfo& notDone = F("notDone");
+    EXPECT_TRUE(notDone.isStatic);
+    EXPECT_EQ(notDone.getText(nullptr), "true");
+    ASSERT_TRUE(notDone.setText(nullptr, "false", error)) << error;
+    EXPECT_TRUE(Probe::IsLevelComplete);
 }
 
 TEST_F(InspectorTest, StaticAndInheritedFields) {
