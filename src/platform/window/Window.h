@@ -15,7 +15,11 @@ struct WindowConfig {
     int height = 720;
     bool resizable = true;
     bool fullscreen = false;
+#ifdef __EMSCRIPTEN__
+    bool gles = true;    // WebGL2 is OpenGL ES 3.0
+#else
     bool gles = false;   // TY_GLES=1 in the environment also selects it
+#endif
     bool vsync = true;   // TY_VSYNC=0 turns it off (benchmarks)
     bool hidden = false;
     bool hasPosition = false;     // else centred
