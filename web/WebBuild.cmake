@@ -67,12 +67,12 @@ function(ty_web_site target)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
   add_dependencies(${target} ty_web_fonts)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${TY_SITE_DIR}
-    LINK_DEPENDS "${assets};${font_outputs};${TY_WEB_DIR}/library-funcs.txt;${TY_WEB_DIR}/page.js")
+    LINK_DEPENDS "${assets};${font_outputs};${TY_WEB_DIR}/library-funcs.txt;${TY_WEB_DIR}/page.js;${TY_WEB_DIR}/index.html;${TY_WEB_DIR}/sw.js;${TY_WEB_DIR}/manifest.webmanifest;${TY_WEB_DIR}/make_site.py")
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=4MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS']"
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
     # SDL's audio and timers need these; passed from a file (CMake's generators mangle '$').
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TY_WEB_DIR}/library-funcs.txt"
     "SHELL:--js-library ${TY_WEB_DIR}/page.js"

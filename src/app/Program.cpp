@@ -257,6 +257,7 @@ int RunProgram(int argc, char** argv) {
         so.seed = o.seed;
         so.screenshot = o.screenshot;
         so.timeoutSeconds = o.timeout;
+        so.window = {o.windowWidth, o.windowHeight, o.fullscreen};
         return RunScenarioFile(o.scenario, so);
     }
     if (!o.replay.empty()) return RunReplay(o);

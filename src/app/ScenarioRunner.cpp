@@ -172,6 +172,7 @@ ScenarioRunner::Outcome ScenarioRunner::Launch() {
     ro.dataDir = options_.dataDir;
     ro.seed = options_.seed;
     ro.screenshot = options_.screenshot;
+    ro.window = options_.window;
     // Service answers given before launch are in place before the first frame asks for them.
     Outcome early = Outcome::Go;
     ro.beforeFirstFrame = [this, &early] {

@@ -1,6 +1,9 @@
 #include "platform/services/Haptics.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 namespace ty {
 
@@ -26,6 +29,10 @@ void Haptics::PlayFailurePattern() {
                 ++devices;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates the phone itself (where it allows: not iOS Safari).
+    EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate(500); });
+#endif
     S().lastDevices = devices;
 }
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/storage/Persist.h"
+
 namespace ty {
 
 namespace {
@@ -58,6 +60,7 @@ ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string&
     }
     if (::close(fd) != 0) return fail("close", errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    PersistFiles();
     // The rename is only durable once the directory entry is on disk; some file systems cannot
     // sync a directory (EINVAL, ENOTSUP): the data itself is synced then.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
