@@ -71,8 +71,8 @@ function(ty_web_site target)
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=4MB
-    -sFORCE_FILESYSTEM=1 -lidbfs.js -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ENV','addRunDependency','removeRunDependency']"
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','NODEFS','ENV','addRunDependency','removeRunDependency']"
     # SDL's audio and timers need these; passed from a file (CMake's generators mangle '$').
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TY_WEB_DIR}/library-funcs.txt"
     "SHELL:--js-library ${TY_WEB_DIR}/page.js"

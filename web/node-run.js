@@ -13,6 +13,13 @@ globalThis.Module = {
   printErr: (t) => process.stderr.write(t + '\n'),
   onRuntimeInitialized: () => Module.callMain(args),
   onExit: (code) => process.exit(code),
+  // The host's files under /host, and the program started in the host's working directory, so
+  // paths on the command line mean what they mean to the shell.
+  preRun: [() => {
+    Module.FS.mkdir('/host');
+    Module.FS.mount(Module.NODEFS, { root: '/' }, '/host');
+    Module.FS.chdir('/host' + process.cwd());
+  }],
 };
 // Run as a script of the global scope, as a page runs it, so it finds the Module set above (a
 // required file's own `var Module` would hide it).
