@@ -25,6 +25,11 @@ void OneFrame(void* user) {
     if (dt > 0.1f) dt = 0.1f;
     game.runtime->Frame(dt);
     ++game.ran;
+    // For the page's own measures (bench/web-budget): when the first frame was drawn, and how many.
+    EM_ASM({
+        window.tyFrames = (window.tyFrames || 0) + 1;
+        if (!window.tyFirstFrame) window.tyFirstFrame = performance.now();
+    });
     if (game.runtime->quitRequested() || (game.frames >= 0 && game.ran >= game.frames)) {
         game.runtime->Shutdown();
         emscripten_cancel_main_loop();
