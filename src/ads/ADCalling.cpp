@@ -1,9 +1,15 @@
 #include "ads/ADCalling.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "ads/AdKeys.h"
 #include "ads/AdsManager.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/services/ads/AdSimulation.h"
 #include "platform/storage/PlayerPrefs.h"
 
 using adkeys::IsOn;
@@ -19,17 +25,41 @@ void Trace(const char* hook) { ty::Log::Info(std::string("ADCalling.") + hook); 
 
 void ADCalling::Awake() { RegisterKeptInstance<ADCalling>(*this, Instance); }
 
+// The gap runs from the moment the last full-screen ad (of any placement, a rewarded video too)
+// left the screen.
+void ADCalling::Update() {
+    if (ty::ads::AdSimulation::FullScreenShown()) lastFullScreenAt_ = ty::Time::unscaledTime();
+}
+
+double ADCalling::MinGapSeconds() {
+    const std::string text = ty::PlayerPrefs::GetString(adkeys::kInterstitialMinGap);
+    char* end = nullptr;
+    const double gap = std::strtod(text.c_str(), &end);
+    // Anything but a plain non-negative number of seconds is the default: no gap.
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(gap) || gap < 0.0) return 0.0;
+    return gap;
+}
+
+bool ADCalling::FullScreenAllowed(const char* flagKey) const {
+    if (!IsOn(flagKey)) return false;
+    const double gap = MinGapSeconds();
+    if (gap <= 0.0 || lastFullScreenAt_ < 0.0) return true;
+    if (ty::Time::unscaledTime() - lastFullScreenAt_ >= gap) return true;
+    ty::Log::Info(std::string("ADCalling: ") + flagKey + " skipped, within InterstitialMinGap");
+    return false;
+}
+
 // --- screen hooks: interstitial, then banner and rectangle, then the event ---
 
 void ADCalling::MainPanel() {
     Trace("MainPanel");
-    if (IsOn(adkeys::kMainMenu)) Ads().ShowInterstitail();
+    if (FullScreenAllowed(adkeys::kMainMenu)) Ads().ShowInterstitail();
     Ads().LogEvent("MainMenuPanel");
 }
 
 void ADCalling::SettingPanel() {
     Trace("SettingPanel");
-    if (IsOn(adkeys::kSettingPanel)) Ads().ShowInterstitail();
+    if (FullScreenAllowed(adkeys::kSettingPanel)) Ads().ShowInterstitail();
     AdmobBanner();
     NativeSettingPanel();
     Ads().LogEvent("Settingpanel");
@@ -37,14 +67,14 @@ void ADCalling::SettingPanel() {
 
 void ADCalling::Store() {
     Trace("Store");
-    if (IsOn(adkeys::kStore)) Ads().ShowInterstitail();
+    if (FullScreenAllowed(adkeys::kStore)) Ads().ShowInterstitail();
     NativeStorePanel();
     Ads().LogEvent("Store");
 }
 
 void ADCalling::MapPanel() {
     Trace("MapPanel");
-    if (IsOn(adkeys::kMapSelection)) Ads().SP_ShowInterstitail();
+    if (FullScreenAllowed(adkeys::kMapSelection)) Ads().SP_ShowInterstitail();
     AdmobBanner();
     NativeMapPanel();
     Ads().LogEvent("ModeSelection");
@@ -52,14 +82,14 @@ void ADCalling::MapPanel() {
 
 void ADCalling::LevelPanel() {
     Trace("LevelPanel");
-    if (IsOn(adkeys::kLevelPanel)) Ads().ShowInterstitail();
+    if (FullScreenAllowed(adkeys::kLevelPanel)) Ads().ShowInterstitail();
     NativeLevelPanel();
     Ads().LogEvent("LevelSelectionPanel");
 }
 
 void ADCalling::LoadingPanel() {
     Trace("LoadingPanel");
-    if (IsOn(adkeys::kLoading)) Ads().ShowInterstitail();
+    if (FullScreenAllowed(adkeys::kLoading)) Ads().ShowInterstitail();
     AdmobBanner();
     NativeLoadingPanel();
     Ads().LogEvent("LoadingScreen");
@@ -67,28 +97,28 @@ void ADCalling::LoadingPanel() {
 
 void ADCalling::GameWinPanel() {
     Trace("GameWinPanel");
-    if (IsOn(adkeys::kGameWin)) Ads().ShowInterstitail();
+    if (FullScreenAllowed(adkeys::kGameWin)) Ads().ShowInterstitail();
     AdmobBanner();
     NativeGameWinPanel();
 }
 
 void ADCalling::GameFailPanel() {
     Trace("GameFailPanel");
-    if (IsOn(adkeys::kGameFail)) Ads().PauseMediation();
+    if (FullScreenAllowed(adkeys::kGameFail)) Ads().PauseMediation();
     AdmobBanner();
     NativeGameFailPanel();
 }
 
 void ADCalling::GamePausePanel() {
     Trace("GamePausePanel");
-    if (IsOn(adkeys::kGamePause)) Ads().PauseMediation();
+    if (FullScreenAllowed(adkeys::kGamePause)) Ads().PauseMediation();
     AdmobBanner();
     NativeGamePausePanel();
 }
 
 void ADCalling::ExitPanel() {
     Trace("ExitPanel");
-    if (IsOn(adkeys::kExitPanel)) Ads().PauseMediation();
+    if (FullScreenAllowed(adkeys::kExitPanel)) Ads().PauseMediation();
     AdmobBanner();
     NativeExitPanel();
     Ads().LogEvent("ExitPanel");

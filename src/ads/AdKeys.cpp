@@ -50,6 +50,7 @@ const AdKey kTable[] = {
     Id(kNative, &adInitialize::NativeID),
     Id(kNative1, &adInitialize::NativeID1),
     Id(kNative2, &adInitialize::NativeID2),
+    RemoteOnly(kInterstitialMinGap, RemoteDefault::Zero),
     // Written in test mode only, read by nobody.
     {kClickUrl, Block::None, nullptr, TestId::None, true, false, RemoteDefault::None},
 };

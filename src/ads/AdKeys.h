@@ -12,7 +12,7 @@
 //               "ClickURL"), after the blocks
 //   remoteCopy  the remote copy overwrites it with the parameter of the same name
 //   remoteDefault  the default registered for the parameter of that name ("true" for flags,
-//               the field's value for identifiers, none)
+//               the field's value for identifiers, "0" for the gap, none)
 // The orders of the flag block, the identifier block and the remote copy are the table's order
 // filtered by those columns.
 #include <span>
@@ -48,6 +48,8 @@ inline constexpr const char* kExitPanel = "ExitPanel";
 inline constexpr const char* kAdmobBannerRemote = "AdmobBanner";  // remote only, read by nobody
 inline constexpr const char* kFacebookBanner = "FacebookBanner";
 inline constexpr const char* kNativeStore = "Native_Store";       // written by nobody
+// Our own parameter: seconds between two full-screen ads (default "0": the placements as written).
+inline constexpr const char* kInterstitialMinGap = "InterstitialMinGap";
 
 // Identifiers and addresses.
 inline constexpr const char* kAppId = "APPID";
@@ -77,7 +79,7 @@ inline constexpr const char* kFirstTime = "firsttime";
 
 enum class Block { None, Flag, Identifier };
 enum class TestId { None, App, Banner, Interstitial, Rewarded };
-enum class RemoteDefault { None, True, Field };
+enum class RemoteDefault { None, True, Field, Zero };
 
 struct AdKey {
     const char* key;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level_objects/CollisionDetector.h"
+#include "level_objects/FinishBay.h"
 #include "level_play/GameManager.h"
 #include "platform/ui/Scrollbar.h"
 #include "level_objects/ForkLifter.h"
@@ -31,17 +32,10 @@ void Autopilot::Configure(ty::TruckController& t, ty::GameObject* levelRoot,
     truck = &t;
     level = levelRoot;
     route = points;
-    // The truck's footprint from its box colliders.
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (auto* c : t.gameObject().GetComponentsInChildren<ty::BoxCollider>(true)) {
-        if (c->isTrigger()) continue;
-        const glm::vec3 centre = c->transform().localPosition() + c->center();
-        lo = glm::min(lo, centre - c->size() * 0.5f);
-        hi = glm::max(hi, centre + c->size() * 0.5f);
-    }
-    if (hi.x > lo.x) {
-        truckLength = hi.z - lo.z;
-        truckWidth = hi.x - lo.x;
+    const TruckFootprint f = FinishBay::FootprintOf(t.gameObject());
+    if (f.size.x > 0.0f) {
+        truckLength = f.size.y;
+        truckWidth = f.size.x;
     }
     configured_ = false;
     finished_ = false;

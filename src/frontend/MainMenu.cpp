@@ -70,10 +70,13 @@ void MainMenu::ShowSettignsPanel() {
     ADCalling::Instance->SettingPanel();
 }
 
+// What the panel changed (control scheme, volumes, vibration, hints, ghost) goes to disk as it
+// closes: kept only in memory until quit, a crash would lose it.
 void MainMenu::HideSettingsPanel() {
     Click();
     SettingsPanel->SetActive(false);
     ADCalling::Instance->MenuBack();
+    ty::PlayerPrefs::Save();
 }
 
 void MainMenu::ShowTruckSelection() {

@@ -187,10 +187,14 @@ void GameManager::Revive() {
 }
 
 void GameManager::Pause() {
+    PauseUnattended();
+    ADCalling::Instance->GamePausePanel();
+}
+
+void GameManager::PauseUnattended() {
     pausePanel->SetActive(true);
     AppLyBrake(true);
     ty::Time::SetTimeScale(kPausedTimeScale);
-    ADCalling::Instance->GamePausePanel();
 }
 
 void GameManager::Resume() {

@@ -94,6 +94,9 @@ public:
     void Revive();
     void ReviveBtn();
     void Pause();
+    // The pause a window losing focus brings: the same screen and clock, but no ad placement,
+    // since nobody is looking.
+    void PauseUnattended();
     void Resume();
     void Home();
     void Restart();

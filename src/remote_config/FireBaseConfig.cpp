@@ -30,6 +30,7 @@ void FireBaseConfig::Initialise() {
     for (const adkeys::AdKey& k : adkeys::Table()) {
         if (k.remoteDefault == adkeys::RemoteDefault::True) defaults[k.key] = "true";
         else if (k.remoteDefault == adkeys::RemoteDefault::Field) defaults[k.key] = config.*k.field;
+        else if (k.remoteDefault == adkeys::RemoteDefault::Zero) defaults[k.key] = "0";
     }
     RemoteConfig::SetDefaults(defaults);
     Log::Info("Remote config ready!");

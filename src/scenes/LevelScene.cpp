@@ -169,7 +169,7 @@ void BuildLevelScene(ty::Scene& scene) {
         content::BuiltTruck built = content::BuildTruck(scene, trucks[i], true);
         ty::GameObject& truck = *built.root;
         truck.SetName("Truck" + std::to_string(i));
-        truck.AddComponent<PlayerTrigger>();
+        built.finishProbe->AddComponent<PlayerTrigger>();
         level::AddTruckFeedback(built, &engineSound, ty::Settings::GetBool(kTestCoursesSetting));
         if (auto* controller = truck.GetComponent<ty::TruckController>()) controller->mobileControls = gm.mobileControls;
         truck.SetActive(false);

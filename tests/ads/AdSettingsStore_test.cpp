@@ -42,15 +42,19 @@ TEST(AdKeyTable, OrdersOfTheBlocksAndTheCopyComeFromOneTable) {
     for (const char* k : {"AdmobBanner", "FacebookBanner", "APPID", "Interstitial", "SplashInterstitial",
                           "LoadingInterstitial", "CompleteInterstitial", "PauseInterstitial", "AdmobRewarded",
                           "AdmobRect", "AdmobRect1", "unity", "FbBanner", "FbRect", "FbInterstitial",
-                          "BannerclickURL", "RectclickURL", "BannerURL", "RectURL", "native", "native1", "native2"})
+                          "BannerclickURL", "RectclickURL", "BannerURL", "RectURL", "native", "native1", "native2",
+                          "InterstitialMinGap"})
         copy.push_back(k);
     const auto copied = KeysWhere([](const adkeys::AdKey& k) { return k.remoteCopy; });
     EXPECT_EQ(copied, copy);
-    EXPECT_EQ(copied.size(), 43u);
+    EXPECT_EQ(copied.size(), 44u);
 
-    // 22 flag parameters and 18 identifiers carry a registered default; four do not.
+    // 22 flag parameters and 18 identifiers carry a registered default, and so does our own gap
+    // ("0"); four do not.
     EXPECT_EQ(KeysWhere([](const adkeys::AdKey& k) { return k.remoteDefault == adkeys::RemoteDefault::True; }).size(), 22u);
     EXPECT_EQ(KeysWhere([](const adkeys::AdKey& k) { return k.remoteDefault == adkeys::RemoteDefault::Field; }).size(), 18u);
+    EXPECT_EQ(KeysWhere([](const adkeys::AdKey& k) { return k.remoteDefault == adkeys::RemoteDefault::Zero; }),
+              std::vector<std::string>{"InterstitialMinGap"});
 }
 
 TEST_F(AdsFixture, FirstRunWritesTheDefaultsOnceAndSaves) {

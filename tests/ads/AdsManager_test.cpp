@@ -94,6 +94,39 @@ TEST_F(AdsFixture, MenuPlacementsFollowTheirFlags) {
     EXPECT_TRUE(Logged("Logging an Event: ModeSelection"));
 }
 
+// "InterstitialMinGap": a placement within that many seconds of the last full-screen ad asks
+// for none; past it, or with the default 0 (or a value that is no number), the placements as
+// written. Banners and rectangles are not held back.
+TEST_F(AdsFixture, InterstitialMinGapHoldsBackPlacementsTooSoonAfterTheLastFullScreenAd) {
+    Boot();
+    Fire("splash", AdEvent::Loaded);  // the start-up's pending splash show
+    Fire("splash", AdEvent::Closed);
+    auto afterSeconds = [&](float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0f); ++i) Step();
+    };
+    auto winShows = [&] {
+        if (!ads().InterstitialOfSlot("interstitial")->IsLoaded()) Fire("interstitial", AdEvent::Loaded);
+        ADCalling::Instance->GameWinPanel();
+        Step();
+        const bool shown = AdSimulation::InterstitialShown();
+        if (shown) Fire("interstitial", AdEvent::Closed);
+        return shown;
+    };
+    for (const char* value : {"", "0", "banana", "-5"}) {
+        ty::PlayerPrefs::SetString("InterstitialMinGap", value);
+        EXPECT_EQ(ADCalling::MinGapSeconds(), 0.0) << value;
+        EXPECT_TRUE(winShows()) << "'" << value << "' right after the splash";
+    }
+    ty::PlayerPrefs::SetString("InterstitialMinGap", "30");
+    afterSeconds(10.0f);
+    EXPECT_FALSE(winShows()) << "10 s after the last one";
+    EXPECT_TRUE(Logged("ADCalling: GameWin skipped, within InterstitialMinGap"));
+    EXPECT_TRUE(HouseShown(&Downloader::Banner)) << "the banner is no full-screen ad";
+    afterSeconds(21.0f);
+    EXPECT_TRUE(winShows()) << "31 s after the last one";
+    EXPECT_FALSE(winShows()) << "and the gap starts again";
+}
+
 TEST_F(AdsFixture, VideoNetworkStartsOnce) {
     Boot();
     EXPECT_TRUE(ty::ads::VideoAds::isInitialized());

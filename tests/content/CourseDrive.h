@@ -1,12 +1,14 @@
 #pragma once
 // Drives one level's course with one truck, without the level scene: the course and the truck
 // come from the content builders, the autopilot drives, and a probe on the truck records the
-// finish pad and every touch of a fail zone.
+// finish pad (the truck's finish probe entering the pad's trigger, fitted to that truck as the
+// level scene fits it) and every touch of a fail zone.
 #include <memory>
 #include <string>
 
 #include "app/Autopilot.h"
 #include "level_objects/CollisionDetector.h"
+#include "level_objects/FinishBay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -21,14 +23,18 @@
 
 namespace tytest {
 
-class CourseProbe : public ty::Component {
+class PadProbe : public ty::Component {
 public:
     bool onPad = false;
-    int failTouches = 0;
-    std::string firstFail;
     void OnTriggerEnter(ty::Collider& other) override {
         if (other.CompareTag("FinishPoint")) onPad = true;
     }
+};
+
+class CourseProbe : public ty::Component {
+public:
+    int failTouches = 0;
+    std::string firstFail;
     void OnCollisionEnter(const ty::Collision& c) override {
         if (auto* d = c.gameObject.GetComponent<CollisionDetector>();
             d && d->collision == CollisionDetector::CollisionType::LevelFail) {
@@ -59,6 +65,8 @@ inline CourseResult DriveCourse(const content::LevelEntry& level, int levelIndex
     truck.root->transform().SetPosition(level.startPosition);
     truck.root->transform().SetEulerAngles(level.startEuler);
     auto& probe = truck.root->AddComponent<CourseProbe>();
+    auto& pad = truck.finishProbe->AddComponent<PadProbe>();
+    for (FinishBay* bay : root.GetComponentsInChildren<FinishBay>(true)) bay->FitTo(FinishBay::FootprintOf(*truck.root));
     auto* controller = truck.root->GetComponent<ty::TruckController>();
     controller->readKeyboard = false;
     controller->readGamepad = false;
@@ -69,9 +77,9 @@ inline CourseResult DriveCourse(const content::LevelEntry& level, int levelIndex
     while (ty::Time::time() - start < timeout) {
         engine->Frame(1.0f / 60.0f);
         if (probe.failTouches > 0) break;
-        if (probe.onPad && pilot.finished()) break;
+        if (pad.onPad && pilot.finished()) break;
     }
-    r.won = probe.onPad;
+    r.won = pad.onPad;
     r.failTouches = probe.failTouches;
     r.firstFail = probe.firstFail;
     r.seconds = ty::Time::time() - start;

@@ -77,6 +77,11 @@ protected:
         Step(3);
     }
 
+    PlayerTrigger* Trigger() const {
+        ty::Transform* p = probe->transform().Find("FinishProbe");
+        return p ? p->gameObject().GetComponent<PlayerTrigger>() : nullptr;
+    }
+
     ty::GameObject* probe = nullptr;
     ty::Collider* probeCollider = nullptr;
     ty::Collider* rockCollider = nullptr;
@@ -181,7 +186,7 @@ TEST_F(OutcomeDetectorsTest, DrivingOntoThePadWinsOnceAndTheTextureFollowsTheTru
 }
 
 TEST_F(OutcomeDetectorsTest, EnteringThePadShowsYellowAtTheWin) {
-    probe->GetComponent<PlayerTrigger>()->OnTriggerEnter(*padCollider);
+    Trigger()->OnTriggerEnter(*padCollider);
     EXPECT_EQ(PadTexture(), gm().yellowTexture);
     EXPECT_TRUE(GameManager::IsLevelComplete);
 }
@@ -189,7 +194,7 @@ TEST_F(OutcomeDetectorsTest, EnteringThePadShowsYellowAtTheWin) {
 TEST_F(OutcomeDetectorsTest, ThePadIgnoresTheTruckAfterTheThirdLifeButStillChangesLook) {
     for (int i = 0; i < 3; ++i) TruckTouches(i);
     ASSERT_TRUE(GameManager::IsLevelFail);
-    auto& trigger = *probe->GetComponent<PlayerTrigger>();
+    auto& trigger = *Trigger();
     trigger.OnTriggerEnter(*padCollider);
     EXPECT_FALSE(GameManager::IsLevelComplete);
     EXPECT_EQ(PadTexture(), gm().whiteTexture);
@@ -201,7 +206,7 @@ TEST_F(OutcomeDetectorsTest, ThePadIgnoresTheTruckAfterTheThirdLifeButStillChang
 }
 
 TEST_F(OutcomeDetectorsTest, OtherTriggersChangeNothing) {
-    auto& trigger = *probe->GetComponent<PlayerTrigger>();
+    auto& trigger = *Trigger();
     trigger.OnTriggerEnter(*rockCollider);
     trigger.OnTriggerStay(*rockCollider);
     EXPECT_FALSE(GameManager::IsLevelComplete);

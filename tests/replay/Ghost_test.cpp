@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -62,6 +63,41 @@ TEST_F(GhostTest, TheBestWinDrivesAlongSeeThroughWithoutCollidersOrSound) {
     ASSERT_LT(at, best.steps.size());
     EXPECT_EQ(g.transform().position(), best.steps[at].position);
     EXPECT_GT(glm::distance(g.transform().position(), best.steps.front().position), 0.5f);
+}
+
+// Driving through the ghost (or it through the camera) never fills the screen with it.
+TEST_F(GhostTest, ItFadesOutNearTheCamera) {
+    Restart();
+    replay::GhostTruck* ghost = Ghost();
+    ASSERT_NE(ghost, nullptr);
+    Step(2);
+    const ty::Camera* cam = ty::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const auto meshes = ghost->gameObject().GetComponentsInChildren<ty::MeshRenderer>(true);
+    std::vector<float> built;
+    for (auto* m : meshes) built.push_back(m->material().color.a);
+    struct Case {
+        float metres;  // from the camera, along its view
+        float share;   // of the built opacity
+    };
+    for (const Case c : {Case{1.0f, 0.0f}, Case{7.0f, 0.5f}, Case{30.0f, 1.0f}}) {
+        replay::StepRecord pose = ghost->steps.back();
+        pose.position = cam->transform().position() + cam->transform().forward() * c.metres;
+        ghost->steps = {pose};
+        Step(2);
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            EXPECT_NEAR(meshes[i]->material().color.a, built[i] * c.share, 0.02f) << c.metres << " m";
+            EXPECT_EQ(meshes[i]->enabled(), c.share > 0.0f) << c.metres << " m";
+        }
+    }
+}
+
+TEST(GhostFade, FromGoneAtTheCameraToAsBuiltFurtherOut) {
+    EXPECT_EQ(replay::GhostTruck::FadeFor(0.0f), 0.0f);
+    EXPECT_EQ(replay::GhostTruck::FadeFor(replay::GhostTruck::kFadeNear), 0.0f);
+    EXPECT_FLOAT_EQ(replay::GhostTruck::FadeFor(7.0f), 0.5f);
+    EXPECT_EQ(replay::GhostTruck::FadeFor(replay::GhostTruck::kFadeFar), 1.0f);
+    EXPECT_EQ(replay::GhostTruck::FadeFor(100.0f), 1.0f);
 }
 
 TEST_F(GhostTest, TheSettingsSwitchHidesIt) {

@@ -1,6 +1,8 @@
 // Driving the level scene's truck without the mouse: the gear follows the keys through the gear
-// selector, and the brake pedal stays usable while the engine is off.
+// selector (only for a pedal pressed at a standstill), and the brake pedal stays usable while the
+// engine is off.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -45,6 +47,12 @@ protected:
         for (const auto& l : ty::Log::Captured()) n += l.text == text;
         return n;
     }
+    void Trigger(const char* name, float value) {
+        ty::InputEvent e{ty::InputEvent::Type::GamepadAxis};
+        e.key = name;
+        e.vector.x = value;
+        ty::Input::Push(e);
+    }
     void StartEngine() {
         if (!gm().IsEngineRunning) gm().TurnEngineOnandOff();
         Run(0.1f);
@@ -67,14 +75,52 @@ TEST_F(DrivingControlsTest, HeldBrakeAtAStandstillReversesAndGasAtAStandstillGoe
 
     Key("Down", false);
     Key("Up", true);
-    Run(0.2f);
-    EXPECT_TRUE(reverse()) << "moving backwards, the forward key brakes first";
     Run(3.0f);
-    EXPECT_FALSE(reverse());
+    EXPECT_LT(std::fabs(truck().speedKmh()), 0.5f) << "moving backwards, the forward key brakes";
+    EXPECT_TRUE(reverse()) << "a press begun while moving never changes the gear";
+    Key("Up", false);
+    Run(0.1f);
+    Key("Up", true);
+    Run(0.4f);
+    EXPECT_FALSE(reverse()) << "pressed again at rest, it goes back to drive";
     EXPECT_EQ(Logged("gearforward"), 1);
     EXPECT_FALSE(gm().ReverseCam->activeSelf());
+    Run(1.0f);
     EXPECT_GT(truck().speedKmh(), 1.0f);
     Key("Up", false);
+}
+
+// Holding the brake to stop and then to wait: a stop, never a drive backwards; keys and trigger.
+TEST_F(DrivingControlsTest, ABrakePressBegunWhileMovingNeverReverses) {
+    StartEngine();
+    struct Pedal {
+        const char* name;
+        std::function<void(bool)> press;
+    };
+    const Pedal pedals[] = {{"brake key", [&](bool down) { Key("Down", down); }},
+                            {"left trigger", [&](bool down) { Trigger("lefttrigger", down ? 1.0f : 0.0f); }}};
+    for (const Pedal& p : pedals) {
+        Key("Up", true);
+        Run(2.0f);
+        Key("Up", false);
+        ASSERT_GT(truck().speedKmh(), 5.0f) << p.name;
+        p.press(true);
+        Run(5.0f);
+        EXPECT_LT(std::fabs(truck().speedKmh()), 0.5f) << p.name << ": the truck waits where it stopped";
+        EXPECT_FALSE(reverse()) << p.name;
+        p.press(false);
+        Run(0.1f);
+        // The same pedal pressed anew at rest, held past the delay, is the way into reverse.
+        p.press(true);
+        Run(0.2f);
+        EXPECT_FALSE(reverse()) << p.name << ": a short press at rest is only a brake";
+        Run(0.2f);
+        EXPECT_TRUE(reverse()) << p.name;
+        p.press(false);
+        gm().gearScrollbar->SetValue(0.0f);
+        gm().PointerUPForGear();
+        Run(0.1f);
+    }
 }
 
 TEST_F(DrivingControlsTest, RFlipsTheGearAndTheOnScreenBrakeNeverDoes) {
@@ -143,6 +189,47 @@ TEST_F(DrivingControlsTest, TheBrakePedalStopsARollingTruckWithTheEngineOff) {
     Run(0.1f);
     EXPECT_FALSE(gm().mobileControls->IsGasPressed());
     Pointer(ty::RectTransform::ScreenRectOf(gm().mobileControls->gasPedal->gameObject()).center(), false);
+}
+
+}  // namespace
+}  // namespace tytest
+
+#include "platform/render/Camera.h"
+#include "scenes/content/TruckBuilder.h"
+
+namespace tytest {
+namespace {
+
+// The rear view's inset sits clear of the road ahead in every driving camera (the high one looks
+// down on it), and its camera draws only while the driving HUD is up: not over the win
+// celebration, the end screens or a replay.
+TEST_F(DrivingControlsTest, TheRearViewKeepsClearOfTheRoadAheadAndGoesWithTheHud) {
+    StartEngine();
+    gm().gearScrollbar->SetValue(1.0f);
+    gm().PointerUPForGear();
+    Run(0.1f);
+    ty::Camera& rear = *gm().reverseCam[static_cast<size_t>(gm().currentTruckIndex)];
+    ASSERT_TRUE(rear.enabled());
+    const glm::vec4 inset = content::kRearView;
+    ty::Transform& t = gm().allTrucks[static_cast<size_t>(gm().currentTruckIndex)]->transform();
+    for (size_t cam = 0; cam < gm().allCams.size(); ++cam) {
+        for (size_t other = 0; other < gm().allCams.size(); ++other) gm().allCams[other]->SetEnabled(other == cam);
+        Run(0.05f);
+        for (float ahead = 4.0f; ahead <= 40.0f; ahead += 4.0f)
+            for (float side : {-2.0f, 0.0f, 2.0f}) {
+                const glm::vec3 p = gm().allCams[cam]->WorldToScreenPoint(t.position() + t.forward() * ahead + t.right() * side);
+                const glm::vec2 f(p.x / static_cast<float>(ty::Input::screenWidth()), p.y / static_cast<float>(ty::Input::screenHeight()));
+                const bool inside = p.z > 0.0f && f.x > inset.x && f.x < inset.x + inset.z && f.y > inset.y && f.y < inset.y + inset.w;
+                EXPECT_FALSE(inside) << gm().allCams[cam]->gameObject().name() << ": the road " << ahead << " m ahead, "
+                                     << side << " m aside";
+            }
+    }
+    gm().gamePlayPanel->SetActive(false);  // as a win does after a second, and a replay
+    Run(0.05f);
+    EXPECT_FALSE(rear.enabled());
+    gm().gamePlayPanel->SetActive(true);
+    Run(0.05f);
+    EXPECT_TRUE(rear.enabled()) << "back with the HUD, in reverse";
 }
 
 }  // namespace

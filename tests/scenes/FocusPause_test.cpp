@@ -1,5 +1,6 @@
 // The level scene out of focus: a drive in progress pauses through the game's own pause (its
-// panel shows, time slows) and stays paused when focus returns; the fail screen is left as it is.
+// panel shows, time slows) without the pause screen's ads (nobody is looking), and stays paused
+// when focus returns; the fail screen is left as it is.
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "app/Runtime.h"
 #include "level_play/GameManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -50,10 +52,13 @@ protected:
 
 TEST_F(FocusPause, LosingFocusMidDrivePausesAndFocusBackLeavesItPaused) {
     EXPECT_FALSE(gm().pausePanel->activeSelf());
+    ty::Log::ClearCapture();
     ty::AppFocus::Notify(false);
     Frames(1);
     EXPECT_TRUE(gm().pausePanel->activeSelf());
     EXPECT_FLOAT_EQ(ty::Time::timeScale(), 0.001f);
+    for (const auto& line : ty::Log::Captured())
+        EXPECT_EQ(line.text.find("ADCalling.GamePausePanel"), std::string::npos) << "no ad placement runs";
     ty::AppFocus::Notify(true);
     Frames(5);
     EXPECT_TRUE(gm().pausePanel->activeSelf()) << "the player resumes, not the window manager";

@@ -1,6 +1,7 @@
 // Every scene at the window shapes players use, 4:3 to 21:9 and 800x600 to 2560x1440: each
 // visible control and label stays on screen and clear of the others, in each state of the level
-// HUD and on each menu panel.
+// HUD and on each menu panel; on the level's pause, fail and complete screens the ads those
+// screens show (banner and second rectangle) cover nothing the screen needs.
 #include <functional>
 #include <string>
 #include <utility>
@@ -8,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/Downloader.h"
 #include "frontend/MainMenu.h"
 #include "level_play/GameManager.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
+#include "scenes/level/LevelLookup.h"
 #include "support/LayoutCheck.h"
 #include "support/RealLevelScene.h"
 
@@ -21,17 +25,46 @@ namespace {
 const glm::ivec2 kScreens[] = {{800, 600},   {1024, 768},  {1280, 720},  {1280, 800},
                                {1920, 1080}, {2560, 1440}, {2560, 1080}, {3440, 1440}};
 
+// The ad slots shown now (their house pictures stand where the networks' views do, at least as
+// large) against what the screen needs, seen or under the screen's shade.
+std::string AdProblems(const std::vector<ty::GameObject*>& needed) {
+    std::string problems;
+    Downloader* d = Downloader::Instance.TryGet();
+    if (!d) return "";
+    for (ty::Image* ad : {d->Banner.TryGet(), d->Rect1Image.TryGet()}) {
+        if (!ad || !ad->gameObject().activeInHierarchy()) continue;
+        const ty::UiRect a = ty::RectTransform::ScreenRectOf(ad->gameObject());
+        for (ty::GameObject* go : needed) {
+            if (!go || !go->activeInHierarchy()) continue;
+            const ty::UiRect b = ty::RectTransform::ScreenRectOf(*go);
+            const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max, b.max);
+            if (hi.x - lo.x > 1.0f && hi.y - lo.y > 1.0f)
+                problems += ad->gameObject().name() + " covers " + go->name() + "\n";
+        }
+    }
+    return problems;
+}
+
+// Shows the level screens' ad slots (as their hooks do when nothing has loaded).
+void ShowScreenAds(bool on) {
+    Downloader& d = *Downloader::Instance;
+    d.Banner->gameObject().SetActive(on);
+    d.Rect1Image->gameObject().SetActive(on);
+}
+
 class LayoutTest : public RealLevelScene {
 protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) runtime.Frame(1.0f / 60.0f);
     }
     // Runs `check` at every window size; the state is set up once before.
-    void AtEveryScreen(const std::string& state, const std::vector<ty::GameObject*>& extra = {}) {
+    void AtEveryScreen(const std::string& state, const std::vector<ty::GameObject*>& extra = {},
+                       const std::vector<ty::GameObject*>& needed = {}) {
         for (const glm::ivec2 s : kScreens) {
             ty::Input::SetScreenSize(s.x, s.y);
             Frames(1);
             EXPECT_EQ(LayoutProblems(extra), "") << state << " at " << s.x << "x" << s.y;
+            EXPECT_EQ(AdProblems(needed), "") << state << " at " << s.x << "x" << s.y;
         }
         ty::Input::SetScreenSize(1280, 720);
         Frames(1);
@@ -55,21 +88,55 @@ TEST_F(LayoutTest, TheLevelHudAndItsScreens) {
     AtEveryScreen("reversing", extra);
     gm.gearScrollbar->SetValue(0.0f);
 
+    // The parking gauge, the truck just short of the bay with the pad's first-time hint up.
+    {
+        ty::Transform& truck = scenes::level::DrivenTruck(gm)->transform();
+        const glm::vec3 from = truck.position();
+        const glm::quat turned = truck.rotation();
+        ty::Transform& pad = scenes::level::FinishPad(gm)->transform();
+        truck.SetPosition(pad.position() - pad.forward() * 14.0f + glm::vec3(0.0f, 0.1f, 0.0f));
+        truck.SetRotation(pad.rotation());
+        Frames(2);
+        ty::GameObject& guide = gm.gamePlayPanel->transform().Find("ParkingGuide")->gameObject();
+        ASSERT_TRUE(guide.activeSelf());
+        AtEveryScreen("parking, with the gauge", {&guide});
+        truck.SetPosition(from);
+        truck.SetRotation(turned);
+        Frames(2);
+    }
+
+    ty::GameObject* levelBadge = gm.levelNumber->transform().parent() ? &gm.levelNumber->transform().parent()->gameObject() : nullptr;
+    ty::GameObject* lives = gm.lifeCoutnTruck[0]->transform().parent() ? &gm.lifeCoutnTruck[0]->transform().parent()->gameObject() : nullptr;
+    ty::GameObject* pauseButton = ty::Engine::Current().FindObjectByName("pauseButton");
+    ASSERT_TRUE(levelBadge && lives && pauseButton);
+    // What the pause and fail screens need: their card and the message box over it, and the HUD's
+    // level number, lives and pause button under the shade.
+    const std::vector<ty::GameObject*> hud = {levelBadge, lives, pauseButton, gm.messageBox.TryGet()};
+    auto needing = [&](ty::GameObject* card) {
+        std::vector<ty::GameObject*> n = hud;
+        n.push_back(card);
+        return n;
+    };
+
     gm.Pause();
+    ShowScreenAds(true);
     Frames(1);
-    AtEveryScreen("paused", extra);
+    AtEveryScreen("paused", extra, needing(cards[0]));
+    ShowScreenAds(false);
     gm.Resume();
 
     gm.ShowMessageBox("Be carefull!");
     gm.levelFailPanel->SetActive(true);
+    ShowScreenAds(true);
     Frames(1);
-    AtEveryScreen("failed, with the warning", extra);
+    AtEveryScreen("failed, with the warning", extra, needing(cards[1]));
     gm.levelFailPanel->SetActive(false);
 
     gm.levelCompletePanel->SetActive(true);
     gm.gamePlayPanel->SetActive(false);
     Frames(1);
-    AtEveryScreen("complete", extra);
+    AtEveryScreen("complete", extra, {cards[2]});
+    ShowScreenAds(false);
 }
 
 TEST_F(LayoutTest, EveryMenuPanel) {

@@ -81,8 +81,9 @@ TEST_F(LevelFeedbackTest, AnArrowPointsTheWayToTheFinishWhileItIsOutOfView) {
     truck.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
     Frames(120);
     ASSERT_TRUE(badge->activeSelf());
-    const std::string arrow = badge->transform().GetChild(0)->gameObject().GetComponent<ty::Text>()->text;
-    EXPECT_TRUE(arrow == "\u2193" || arrow == "\u2199" || arrow == "\u2198") << arrow;
+    const ty::Transform& shape = *ty::FindObjectsOfType<FinishArrow>().front()->shape;
+    const glm::vec3 up = shape.localRotation() * glm::vec3(0, 1, 0);
+    EXPECT_LT(up.y, -0.5f) << "the arrow points down the screen, behind the truck";
     GameManager::IsLevelComplete = true;  // nothing to find once won
     Frames(1);
     EXPECT_FALSE(badge->activeSelf());
@@ -92,11 +93,10 @@ TEST_F(LevelFeedbackTest, AnArrowPointsTheWayToTheFinishWhileItIsOutOfView) {
 TEST(FinishArrowDirections, EightSectorsAsTheScreenSeesThem) {
     struct Case {
         float dx, dy;
-        const char* arrow;
-    } cases[] = {{1, 0, "\u2192"}, {1, 1, "\u2197"}, {0, 1, "\u2191"},  {-1, 1, "\u2196"},
-                 {-1, 0, "\u2190"}, {-1, -1, "\u2199"}, {0, -1, "\u2193"}, {1, -1, "\u2198"},
-                 {1, 0.3f, "\u2192"}, {-1, -0.1f, "\u2190"}};
-    for (const Case& c : cases) EXPECT_STREQ(FinishArrow::ArrowFor(c.dx, c.dy), c.arrow) << c.dx << "," << c.dy;
+        float turn;  // degrees anticlockwise from up
+    } cases[] = {{0, 1, 0},     {-1, 1, 45},   {-1, 0, 90},     {-1, -1, 135},    {0, -1, 180},
+                 {1, -1, 225},  {1, 0, 270},   {1, 1, 315},     {1, 0.3f, 270},   {-1, -0.1f, 90}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(FinishArrow::TurnFor(c.dx, c.dy), c.turn) << c.dx << "," << c.dy;
 }
 
 }  // namespace

@@ -285,6 +285,9 @@ bool Input::GetButtonDown(const std::string& name) {
 void Input::SetGameInputBlocked(bool blocked) { S().blocked = blocked; }
 bool Input::gameInputBlocked() { return S().blocked; }
 bool Input::BackPressedEvenIfBlocked() { return S().keysDown.count("escape") > 0 || S().buttonsDown.count("b") > 0; }
+bool Input::ConfirmPressedEvenIfBlocked() {
+    return S().keysDown.count("return") > 0 || S().keysDown.count("keypad enter") > 0 || S().buttonsDown.count("a") > 0;
+}
 
 int Input::screenWidth() { return S().screenW; }
 int Input::screenHeight() { return S().screenH; }

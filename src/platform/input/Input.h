@@ -67,6 +67,9 @@ public:
     // The back key (Escape) or the pad's B pressed this frame, blocked or not: what is in front of
     // the game (a full-screen ad) answers it.
     static bool BackPressedEvenIfBlocked();
+    // Enter (or keypad Enter) or the pad's A pressed this frame, blocked or not: it presses the
+    // button that has the focus in front of the game (a full-screen ad's close button).
+    static bool ConfirmPressedEvenIfBlocked();
     static InputDevice lastDevice();
 
     static int screenWidth();

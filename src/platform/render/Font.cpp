@@ -49,6 +49,8 @@ int BakeSize(float px) { return std::clamp(static_cast<int>(std::lround(px)), 4,
 
 }  // namespace
 
+bool Font::IsBaked(uint32_t codepoint) { return CpIndex().count(static_cast<int>(codepoint)) > 0; }
+
 struct Font::Baked {
     int size = 0;
     TexturePtr atlas;

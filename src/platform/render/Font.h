@@ -44,6 +44,9 @@ public:
     const TexturePtr& Atlas(float pixelSize);
 
     static std::vector<uint32_t> DecodeUtf8(const std::string& s);
+    // Whether the atlases carry this codepoint (the same set for every font and size); text
+    // using one they lack shows '?' there.
+    static bool IsBaked(uint32_t codepoint);
 
 private:
     struct Baked;

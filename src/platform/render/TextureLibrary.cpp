@@ -108,23 +108,29 @@ TexturePtr Stripes(const std::string& name) {
     });
 }
 
-TexturePtr FinishPad(const std::string& name, glm::vec3 colour) {
-    const int size = 256;
-    const glm::vec3 edge = colour * 0.72f;
-    return Paint(name, size, [&](int x, int y) {
-        const float cx = std::abs(x + 0.5f - size * 0.5f), cy = std::abs(y + 0.5f - size * 0.5f);
-        const float d = size * 0.5f - std::max(cx, cy);  // distance from the outer edge
-        glm::vec3 c = colour;
-        if (d < size * 0.07f) {
-            // Border of diagonal chevrons in a darker shade.
-            const bool dark = static_cast<int>(std::floor((x + y) / 12.0f)) % 2 == 0;
-            c = dark ? edge : colour * 0.9f + 0.1f;
-        } else {
-            c = glm::mix(c, glm::vec3(1.0f), Band(d - size * 0.11f, 2.5f) * 0.85f);
+// A marked parking bay, drawn lengthwise (x across the bay, y along it towards its far end):
+// painted side and entry lines, a broad stop bar at the far end and three chevrons pointing in,
+// so the bay reads as the goal from the driving cameras. Each look keeps the same marks.
+TexturePtr FinishPad(const std::string& name, glm::vec3 base, glm::vec3 paint) {
+    const int w = 128, h = 512;
+    auto t = std::make_shared<Texture>(w, h, name);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float fx = x + 0.5f, fy = y + 0.5f;
+            float mark = 0.0f;
+            if (fx < 11.0f || fx > w - 11.0f || fy < 14.0f) mark = 1.0f;  // side and entry lines
+            if (fy > h - 58.0f && fy < h - 12.0f) mark = 1.0f;            // the stop bar
+            if (fy >= h - 12.0f) mark = 0.0f;                              // a rim of the pad beyond it
+            for (float tip : {0.36f, 0.55f, 0.74f}) {
+                // A chevron whose point is at (middle, tip) and whose arms fall away from it.
+                const float arm = tip * h - std::abs(fx - w * 0.5f) * 0.9f;
+                if (std::abs(fx - w * 0.5f) < w * 0.32f) mark = std::max(mark, 0.85f * Band(fy - arm + 9.0f, 9.0f));
+            }
+            glm::vec3 c = glm::mix(base, paint, mark);
+            c *= 0.96f + 0.04f * Hash(x, y, 9);
+            t->SetPixel(x, y, ToBytes(c));
         }
-        c *= 0.97f + 0.03f * Hash(x, y, 9);
-        return glm::vec4(c, 1.0f);
-    });
+    return t;
 }
 
 TexturePtr Marked(const std::string& name, bool back) {
@@ -215,9 +221,11 @@ TexturePtr Build(const std::string& n) {
     if (n == "lines") return Marked(n, false);
     if (n == "bay") return Marked(n, true);
     if (n == "stripes") return Stripes(n);
-    if (n == "finish_white") return FinishPad(n, glm::vec3(0.93f, 0.94f, 0.95f));
-    if (n == "finish_yellow") return FinishPad(n, glm::vec3(1.0f, 0.8f, 0.12f));
-    if (n == "finish_green") return FinishPad(n, glm::vec3(0.2f, 0.78f, 0.34f));
+    // The waiting bay: yellow paint on pale concrete; on it and at the win the pad fills with
+    // colour and the marks turn white.
+    if (n == "finish_white") return FinishPad(n, glm::vec3(0.9f, 0.91f, 0.92f), glm::vec3(1.0f, 0.74f, 0.06f));
+    if (n == "finish_yellow") return FinishPad(n, glm::vec3(1.0f, 0.8f, 0.12f), glm::vec3(1.0f));
+    if (n == "finish_green") return FinishPad(n, glm::vec3(0.2f, 0.78f, 0.34f), glm::vec3(1.0f));
     if (n == "water")
         return Paint(n, 256, [](int x, int y) {
             const float w = Fbm(x, y, 256, 4, 4, 41);

@@ -1,5 +1,6 @@
 #include "platform/ui/FocusNavigator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -64,6 +65,11 @@ bool FocusNavigator::EnsureFocus() {
     const std::vector<Selectable*> reachable = Reachable();
     Selectable* f = focused_.TryGet();
     if (f && std::find(reachable.begin(), reachable.end(), f) != reachable.end()) return true;
+    if (Selectable* s = firstFocus ? firstFocus() : nullptr;
+        s && std::find(reachable.begin(), reachable.end(), s) != reachable.end()) {
+        focused_ = *s;
+        return true;
+    }
     for (const Ref<Selectable>& p : preferred)
         if (Selectable* s = p.TryGet(); s && std::find(reachable.begin(), reachable.end(), s) != reachable.end()) {
             focused_ = *s;
@@ -83,25 +89,42 @@ bool FocusNavigator::EnsureFocus() {
     return best != nullptr;
 }
 
+// The nearest control in that direction: first those in line with the focused one (their
+// extents across the direction overlap, as the button to the right in the same row), nearest
+// facing edge first; only when none is in line, the nearest within a 60-degree cone ahead.
 bool FocusNavigator::Move(glm::vec2 direction) {
     if (!EnsureFocus()) return false;
     Selectable& from = *focused_;
-    const glm::vec2 c = CentreOf(from);
+    const UiRect a = RectTransform::ScreenRectOf(from.gameObject());
+    const glm::vec2 c = a.center();
     const glm::vec2 d = glm::normalize(direction);
+    const glm::vec2 across(-d.y, d.x);
+    // The extent of a rectangle along an axis.
+    auto extent = [](const UiRect& r, glm::vec2 axis) {
+        const float p = glm::dot(r.min, axis), q = glm::dot(r.max, axis);
+        const float u = glm::dot(glm::vec2(r.min.x, r.max.y), axis), w = glm::dot(glm::vec2(r.max.x, r.min.y), axis);
+        return glm::vec2(std::min({p, q, u, w}), std::max({p, q, u, w}));
+    };
+    const glm::vec2 fromAlong = extent(a, d), fromAcross = extent(a, across);
     Selectable* best = nullptr;
+    bool bestInLine = false;
     float bestScore = std::numeric_limits<float>::max();
     for (Selectable* s : Reachable()) {
         if (s == &from) continue;
-        const glm::vec2 v = CentreOf(*s) - c;
+        const UiRect r = RectTransform::ScreenRectOf(s->gameObject());
+        const glm::vec2 v = r.center() - c;
         const float along = glm::dot(v, d);
         if (along <= 1.0f) continue;
-        const float across = std::fabs(v.x * d.y - v.y * d.x);
-        // Within a 60-degree cone ahead; nearer and better lined up wins.
-        if (across > along * 1.8f) continue;
-        const float score = along + 2.0f * across;
-        if (score < bestScore) {
+        const float off = std::fabs(glm::dot(v, across));
+        const glm::vec2 toAcross = extent(r, across);
+        const bool inLine = toAcross.x < fromAcross.y - 0.5f && toAcross.y > fromAcross.x + 0.5f;
+        if (!inLine && (bestInLine || off > along * 1.8f)) continue;
+        const float gap = std::max(0.0f, extent(r, d).x - fromAlong.y);
+        const float score = inLine ? gap + 0.01f * off : along + 2.0f * off;
+        if ((inLine && !bestInLine) || score < bestScore) {
             bestScore = score;
             best = s;
+            bestInLine = inLine;
         }
     }
     if (!best) return false;

@@ -8,6 +8,7 @@
 //
 // While the component is disabled nothing is read (the level scene disables it while driving,
 // when the same keys steer).
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,9 @@ public:
     // Controls that take the focus first when none has it (the first reachable one wins);
     // otherwise the reachable control nearest the top left.
     std::vector<Ref<Selectable>> preferred;
+    // Asked before `preferred` whenever no control has the focus: the control the screen shown
+    // now wants focused (e.g. the newest level open to play); nullptr when it has no wish.
+    std::function<Selectable*()> firstFocus;
     glm::vec4 ringColor{1.0f, 0.8f, 0.2f, 1.0f};
     // A held direction repeats after this long, then at this interval.
     float repeatDelay = 0.4f;

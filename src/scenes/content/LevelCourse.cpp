@@ -9,6 +9,7 @@
 #include "level_objects/CheckPostRotaion.h"
 #include "level_objects/CollisionDetector.h"
 #include "level_objects/EnvironmentActivator1.h"
+#include "level_objects/FinishBay.h"
 #include "level_objects/ForkLifter.h"
 #include "level_objects/LeftRightMove.h"
 #include "level_objects/WaterTextureOffset.h"
@@ -385,17 +386,25 @@ struct Builder {
         }
     }
 
-    void Finish(const json& f) {
+    // `entry`: the way the route runs into the bay.
+    void Finish(const json& f, vec2 entry) {
         const vec3 pos = JsonCheck::Vec3(f["position"], "");
         const vec3 rot = f.contains("rotation") ? JsonCheck::Vec3(f["rotation"], "") : vec3(0.0f);
-        const vec3 size = f.contains("size") ? JsonCheck::Vec3(f["size"], "") : vec3(4.0f, 0.0f, 10.0f);
+        const vec3 size = f.contains("size") ? JsonCheck::Vec3(f["size"], "") : LevelEntry{}.finishSize;
         ty::GameObject& pad = Child(root, "FinishPoint", {pos.x, pos.y + 0.02f, pos.z}, rot);
         pad.SetTag("FinishPoint");
         ty::Material m(vec4(1.0f), ty::TextureLibrary::Get("finish_white"));
+        // The marks point into the bay the way the route enters it: flipped when that is the
+        // pad's -z.
+        const vec2 along(std::sin(glm::radians(rot.y)), std::cos(glm::radians(rot.y)));
+        if (glm::dot(entry, along) < 0.0f) {
+            m.mainTextureScale = {1.0f, -1.0f};
+            m.mainTextureOffset = {0.0f, 1.0f};
+        }
         Render(pad, ty::Meshes::Plane(size.x, size.z), m).castShadows = false;
-        // A column at the pad's centre, tall enough to reach the chassis: the truck wins once
-        // its body stands over the middle of the bay.
-        Box(pad, {1.0f, 4.0f, 1.0f}, {0.0f, 2.0f, 0.0f}, true);
+        // The trigger is fitted to the driven truck: it wins once it stands wholly inside the paint.
+        Box(pad, {size.x, FinishBay::kTriggerHeight, size.z}, {0.0f, FinishBay::kTriggerHeight * 0.5f, 0.0f}, true);
+        pad.AddComponent<FinishBay>().baySize = {size.x, size.z};
         clear.Include({pos.x, pos.z}, 0.5f * glm::length(vec2(size.x, size.z)));
         // Last, so that the scenery knows everything the file placed and keeps clear of it.
         Surroundings();
@@ -408,6 +417,19 @@ struct Builder {
         BuildSettingScenery(root.CreateChild("Surroundings"), setting, ground_, clear, kVergeWidth);
     }
 };
+
+}  // namespace
+
+namespace {
+
+// The heading of the route's last stretch, from the point before the last (or the start).
+glm::vec2 EntryDirection(const LevelEntry& level) {
+    const size_t n = level.route.size();
+    if (n == 0) return {0.0f, 1.0f};
+    const glm::vec3 last = level.route[n - 1].position;
+    const glm::vec3 prev = n > 1 ? level.route[n - 2].position : level.startPosition;
+    return {last.x - prev.x, last.z - prev.z};
+}
 
 }  // namespace
 
@@ -429,7 +451,7 @@ void BuildLevelCourseInto(ty::GameObject& root, const LevelEntry& level) {
     b.Ground(doc["ground"]);
     if (doc.contains("objects"))
         for (const json& obj : doc["objects"]) b.Object(root, obj);
-    b.Finish(doc["finish"]);
+    b.Finish(doc["finish"], EntryDirection(level));
     for (auto& [go, target] : b.activators)
         go->AddComponent<EnvironmentActivator1>().environment = b.named.at(target);
     root.SetActive(active);

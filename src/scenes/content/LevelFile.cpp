@@ -271,6 +271,9 @@ void ReadLevel(const json& doc, LevelEntry& out) {
         const glm::vec3 s = Size(finish["size"], "/finish/size");
         J::Range(s.x, 2.0f, 20.0f, "/finish/size/0");
         J::Range(s.z, 2.0f, 30.0f, "/finish/size/2");
+        out.finishSize = s;
+    } else {
+        out.finishSize = LevelEntry{}.finishSize;
     }
 
     const json& route = J::Need(doc, "", "route");

@@ -29,6 +29,7 @@ struct LevelEntry {
     glm::vec3 startPosition{0.0f};
     glm::vec3 startEuler{0.0f};  // degrees
     std::vector<RoutePoint> route;
+    glm::vec3 finishSize{4.0f, 0.0f, 10.0f};  // the painted bay: width, unused, length
     // The parsed course, kept as the validated document so the builder can make the objects.
     std::string courseJson;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "level_objects/FinishBay.h"
 #include "level_objects/WheelRotation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -129,6 +130,13 @@ BuiltTruck BuildTruck(ty::Scene& scene, const TruckEntry& entry, bool drivable) 
     body.SetContinuous(true);
     body.SetDrag(0.02f, 0.3f);
     AddColliders(root, look, f);
+    const TruckFootprint footprint = FinishBay::FootprintOf(root);
+    ty::GameObject& probe = root.CreateChild("FinishProbe");
+    probe.SetTag("Player");
+    probe.transform().SetLocalPosition({footprint.centre.x, FinishBay::kProbeHeight, footprint.centre.y});
+    probe.AddComponent<ty::BoxCollider>().SetSize(glm::vec3(FinishBay::kProbeSize));
+    probe.GetComponent<ty::BoxCollider>()->SetTrigger(true);
+    built.finishProbe = &probe;
     auto& controller = root.AddComponent<ty::TruckController>();
     controller.SetTuning(tuning);
     for (ty::GameObject* w : built.wheels) controller.wheelObjects.push_back(w);

@@ -17,9 +17,9 @@ class Scene;
 namespace content {
 
 // Where the reverse camera draws, in screen fractions (x, y from the bottom left, width,
-// height): below the HUD's top bar and between its level number and scheme buttons; the HUD
-// frames the same rectangle.
-inline constexpr glm::vec4 kRearView{0.36f, 0.6f, 0.28f, 0.24f};
+// height): at the left edge between the finish arrow and the steering controls, clear of the
+// road ahead that every driving camera shows in the middle; the HUD frames the same rectangle.
+inline constexpr glm::vec4 kRearView{0.02f, 0.4f, 0.22f, 0.2f};
 
 struct BuiltTruck {
     ty::GameObject* root = nullptr;
@@ -31,6 +31,9 @@ struct BuiltTruck {
     ty::MeshRenderer* brakeLights = nullptr;
     ty::MeshRenderer* reverseLights = nullptr;
     ty::GameObject* lightPool = nullptr;
+    // Drivable trucks: the small trigger at the middle of the footprint that the finish pad
+    // counts (see FinishBay), tagged "Player".
+    ty::GameObject* finishProbe = nullptr;
 };
 
 // A drivable truck also gets its physics body, colliders tagged "Player", a TruckController

@@ -6,16 +6,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Text.h"
+#include "platform/core/Transform.h"
 #include "scenes/level/LevelLookup.h"
 
 
-const char* FinishArrow::ArrowFor(float dx, float dy) {
-    static const char* arrows[] = {"\u2192", "\u2197", "\u2191", "\u2196", "\u2190", "\u2199", "\u2193", "\u2198"};
+float FinishArrow::TurnFor(float dx, float dy) {
     const float a = std::atan2(dy, dx);  // -pi..pi, 0 = right
     int sector = static_cast<int>(std::lround(a / (3.14159265f / 4.0f)));
-    sector = ((sector % 8) + 8) % 8;
-    return arrows[sector];
+    sector = ((sector % 8) + 8) % 8;  // 0 = right, 2 = up
+    return static_cast<float>(((sector - 2 + 8) % 8) * 45);
 }
 
 void FinishArrow::LateUpdate() {
@@ -42,5 +41,5 @@ void FinishArrow::LateUpdate() {
     }
     if (b->activeSelf() != show) b->SetActive(show);
     if (show)
-        if (ty::Text* g = glyph.TryGet()) g->text = ArrowFor(dir.x, dir.y);
+        if (ty::Transform* t = shape.TryGet()) t->SetLocalEulerAngles({0.0f, 0.0f, TurnFor(dir.x, dir.y)});
 }

@@ -25,6 +25,36 @@ std::string FirstTimeHints::ReverseHint() {
     return "To reverse: drag the gear lever down to R";
 }
 
+std::string FirstTimeHints::SteerHint() {
+    switch (ty::Input::lastDevice()) {
+    case ty::InputDevice::Keyboard: return "Steer round the bend with Left and Right";
+    case ty::InputDevice::Gamepad: return "Steer round the bend with the left stick";
+    case ty::InputDevice::Pointer: break;
+    }
+    switch (keys::Read(keys::kControl)) {
+    case 1: return "Tilt the device to steer round the bend";
+    case 2: return "Turn the wheel to steer round the bend";
+    default: return "Steer round the bend with < and >";
+    }
+}
+
+std::string FirstTimeHints::BrakeHint() {
+    switch (ty::Input::lastDevice()) {
+    case ty::InputDevice::Keyboard: return "Brake with Space to stop inside the lines";
+    case ty::InputDevice::Gamepad: return "Brake with LT to stop inside the lines";
+    case ty::InputDevice::Pointer: break;
+    }
+    return "Hold BRAKE to stop inside the lines";
+}
+
+const char* FirstTimeHints::LessonOf(int level) {
+    switch (level) {
+    case 1: return "steer";
+    case 2: return "brake";
+    default: return nullptr;
+    }
+}
+
 void FirstTimeHints::Start() {
     GameManager* gm = GameManager::Instance.TryGet();
     // The designers' test courses stand in for the real ones and have no routes of their own.
@@ -33,14 +63,25 @@ void FirstTimeHints::Start() {
     const int n = gm->currentLevelNumber;
     if (n < 0 || static_cast<size_t>(n) >= levels.size()) return;
     for (const content::RoutePoint& p : levels[static_cast<size_t>(n)].route) reverseCourse = reverseCourse || p.reverse;
+    lesson = LessonOf(n);
 }
 
 bool FirstTimeHints::Seen(const std::string& name) { return keys::Read(keys::HintKey(name)) == 1; }
 
-void FirstTimeHints::Show(const std::string& name, const std::string& words) {
+std::string FirstTimeHints::WordsFor(const std::string& name) {
+    if (name == "steer") return SteerHint();
+    if (name == "brake") return BrakeHint();
+    if (name == "reverse") return ReverseHint();
+    if (name == "failzone") return "Red-white zones cost a life";
+    if (name == "pad") return "Park inside the yellow lines";
+    return "";
+}
+
+void FirstTimeHints::Show(const std::string& name) {
     keys::Write(keys::HintKey(name), 1);
     ty::PlayerPrefs::Save();
-    if (ty::Text* t = text.TryGet()) t->text = words;
+    showing_ = name;
+    if (ty::Text* t = text.TryGet()) t->text = WordsFor(name);
     shownFor_ = 0.0f;
 }
 
@@ -51,6 +92,10 @@ void FirstTimeHints::Update() {
     if (b->activeSelf() != showing) b->SetActive(showing);
     if (showing) {
         shownFor_ += ty::Time::unscaledDeltaTime();
+        // A player who picks up another device while the hint is up reads its keys instead.
+        if (ty::Text* t = text.TryGet()) {
+            if (std::string words = WordsFor(showing_); t->text != words) t->text = std::move(words);
+        }
         return;
     }
     GameManager* gm = GameManager::Instance.TryGet();
@@ -65,16 +110,18 @@ void FirstTimeHints::Update() {
 
     // A hint already seen is passed over before its look-up: the scan for fail zones walks the
     // whole scene, and would run every frame of every level once the hint is done.
-    if (reverseCourse && !Seen("reverse")) return Show("reverse", ReverseHint());
+    // The yard's first levels each teach one thing, said first, for the device in use.
+    if (lesson && !Seen(lesson)) return Show(lesson);
+    if (reverseCourse && !Seen("reverse")) return Show("reverse");
     if (!Seen("failzone"))
         for (CollisionDetector* d : ty::FindObjectsOfType<CollisionDetector>()) {
             const glm::vec3 to = d->transform().position() - at;
             const float dist = glm::length(glm::vec2(to.x, to.z));
             if (d->collision == CollisionDetector::CollisionType::LevelFail && dist < kZoneAhead &&
                 glm::dot(glm::vec2(to.x, to.z), glm::vec2(ahead.x, ahead.z)) > 0.5f * dist)
-                return Show("failzone", "Red-white zones cost a life");
+                return Show("failzone");
         }
     if (ty::GameObject* pad = scenes::level::FinishPad(*gm);
         pad && glm::length(pad->transform().position() - at) < kPadNear && !Seen("pad"))
-        Show("pad", "Stop on the green pad");
+        Show("pad");
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Short hints the first time they matter, once per install: a fail zone ahead ("Red-white zones
-// cost a life"), the first finish pad near ("Stop on the green pad"), the first course that is
-// driven in reverse (how to reverse with the device in use). A hint shows for a few seconds in a
-// banner and never pauses the game; the setting "ty.hints" (0) turns them all off. Each hint's
-// key is saved as soon as it shows, so a crash does not bring it back.
+// cost a life"), the first finish pad near ("Park inside the yellow lines"), the first course
+// driven in reverse (how to reverse), and the lessons of the yard's first levels: steering round
+// the bend of level 2, braking to a stop in the bay on level 3. Each says what to press on the
+// device used last (keys, pad buttons, or the on-screen controls of the chosen scheme). A hint
+// shows for a few seconds in a banner and never pauses the game; the setting "ty.hints" (0) turns
+// them all off. Each hint's key is saved as soon as it shows, so a crash does not bring it back.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -23,11 +25,18 @@ public:
     bool reverseCourse = false;
 
     static std::string ReverseHint();  // for the device used last
+    static std::string SteerHint();
+    static std::string BrakeHint();
+    // The hint key of what level `level` (0-based) teaches, or nullptr.
+    static const char* LessonOf(int level);
+    const char* lesson = nullptr;  // this level's, found at start
     void Start() override;
     void Update() override;
 
 private:
     static bool Seen(const std::string& name);  // shown before, on this install
-    void Show(const std::string& name, const std::string& words);
+    static std::string WordsFor(const std::string& name);  // the hint's words, for the device now
+    void Show(const std::string& name);
+    std::string showing_;
     float shownFor_ = kShowSeconds;
 };

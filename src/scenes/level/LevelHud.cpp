@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusNavigator.h"
@@ -20,14 +21,17 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/MobileControls.h"
+#include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/level/CompleteSummary.h"
 #include "scenes/level/FinishArrow.h"
 #include "scenes/level/FirstTimeHints.h"
 #include "scenes/level/LevelSceneLinks.h"
 #include "scenes/level/LifeFeedback.h"
+#include "scenes/level/NightOutlines.h"
 #include "scenes/level/TutorialHints.h"
 #include "scenes/level/PadGlyphs.h"
+#include "scenes/level/ParkingGuide.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::level {
@@ -80,14 +84,13 @@ ty::GameObject& Glyph(ty::GameObject& control, const std::string& button) {
 
 // A dimmed full-screen panel with a centred card; returns the card.
 ty::GameObject& Screen(ty::GameObject& canvas, const std::string& name, const std::string& title, vec4 titleColor,
-                       vec2 cardSize, ty::Ref<ty::GameObject>& field) {
+                       vec2 cardSize, float centreY, ty::Ref<ty::GameObject>& field) {
     ty::GameObject& panel = Fill(canvas, name);
     auto& dim = panel.AddComponent<ty::Image>();
     dim.color = kShade;
     panel.SetActive(false);
     field = &panel;
-    // Set a little low, so the message box above stays readable over the card.
-    ty::Image& card = Box(panel, name + "Card", anchor::kCentre, {0.0f, -40.0f}, cardSize, kHudCard,
+    ty::Image& card = Box(panel, name + "Card", anchor::kCentre, {0.0f, centreY}, cardSize, kHudCard,
                           RoundedSprite("card", 30.0f));
     Box(card.gameObject(), name + "Stripe", anchor::kTop, {0.0f, 0.0f}, {cardSize.x, 12.0f}, titleColor,
         RoundedSprite("stripe", 6.0f))
@@ -103,9 +106,11 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     auto& controls = hud.AddComponent<ty::MobileControls>();
     gm.mobileControls = &controls;
 
-    // 0: level number.
-    ty::Image& badge = Box(hud, "LevelBadge", anchor::kTop, {0.0f, -16.0f}, {210.0f, 64.0f}, kHudBack,
+    // 0: level number, below the banner's slot at the top centre (the pause and fail screens show
+    // a banner there).
+    ty::Image& badge = Box(hud, "LevelBadge", anchor::kTop, {0.0f, -58.0f}, {210.0f, 64.0f}, kHudBack,
                            RoundedSprite("badge", 20.0f));
+    badge.raycastTarget = false;  // a drag from it still turns the view
     Label(badge.gameObject(), "LevelCaption", anchor::kLeft, {18.0f, 0.0f}, {90.0f, 40.0f}, "LEVEL", 26, kTextSoft);
     gm.levelNumber = &Label(badge.gameObject(), "levelNumber", anchor::kRight, {-18.0f, 0.0f}, {78.0f, 52.0f}, "1",
                             42, kAccent);
@@ -276,8 +281,17 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                                  RoundedSprite("finishArrow", 24.0f));
     finishBadge.raycastTarget = false;
     auto& arrow = hud.AddComponent<FinishArrow>();
-    arrow.glyph = &Label(finishBadge.gameObject(), "FinishArrowGlyph", anchor::kTop, {0.0f, -6.0f}, {84.0f, 70.0f},
-                         "\u2191", 56, kGo);
+    // The arrow: a shaft and two barbs, pointing up until turned.
+    ty::GameObject& shape = Element(finishBadge.gameObject(), "FinishArrowShape", {0.0f, 14.0f}, {64.0f, 64.0f});
+    Box(shape, "ArrowShaft", anchor::kCentre, {0.0f, -4.0f}, {12.0f, 48.0f}, kGo, RoundedSprite("arrowPart", 6.0f))
+        .raycastTarget = false;
+    for (float side : {-1.0f, 1.0f}) {
+        ty::Image& barb = Box(shape, "ArrowBarb", anchor::kCentre, {side * 12.0f, 8.0f}, {12.0f, 34.0f}, kGo,
+                              RoundedSprite("arrowPart", 6.0f));
+        barb.raycastTarget = false;
+        barb.transform().SetLocalEulerAngles({0.0f, 0.0f, side * 45.0f});
+    }
+    arrow.shape = &shape.transform();
     Label(finishBadge.gameObject(), "FinishArrowCaption", anchor::kBottom, {0.0f, 8.0f}, {88.0f, 28.0f}, "FINISH", 18,
           kTextSoft);
     finishBadge.gameObject().SetActive(false);
@@ -292,6 +306,26 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
                         kWhite, ty::TextAnchor::MiddleCenter, false);
     hintBanner.gameObject().SetActive(false);
     hints.banner = &hintBanner.gameObject();
+
+    // The parking gauge, at the left edge below the finish arrow, clear of the steering.
+    ty::Image& guideCard = Box(hud, "ParkingGuide", anchor::kTopLeft, {24.0f, -256.0f}, {212.0f, 112.0f}, kHudBack,
+                               RoundedSprite("guide", 20.0f));
+    guideCard.raycastTarget = false;
+    auto& guide = hud.AddComponent<ParkingGuide>();
+    guide.back = &guideCard;
+    guide.inside = &Label(guideCard.gameObject(), "ParkingInside", anchor::kTopLeft, {14.0f, -8.0f}, {184.0f, 34.0f},
+                          "", 22, kWhite, ty::TextAnchor::MiddleLeft);
+    ty::Image& track = Box(guideCard.gameObject(), "ParkingBar", anchor::kLeft, {16.0f, 0.0f}, {180.0f, 14.0f},
+                           vec4(1, 1, 1, 0.18f), RoundedSprite("guideBar", 7.0f));
+    track.raycastTarget = false;
+    guide.fill = &Box(track.gameObject(), "ParkingFill", anchor::kLeft, {0.0f, 0.0f}, {2.0f, 14.0f}, kAccent,
+                      RoundedSprite("guideBar", 7.0f));
+    guide.fill->raycastTarget = false;
+    guide.fillWidth = 180.0f;
+    guide.turned = &Label(guideCard.gameObject(), "ParkingTurned", anchor::kBottomLeft, {14.0f, 8.0f}, {184.0f, 34.0f},
+                          "", 22, kTextSoft, ty::TextAnchor::MiddleLeft);
+    guideCard.gameObject().SetActive(false);
+    guide.panel = &guideCard.gameObject();
 
     // 12: the engine-off cover over the gas pedal only: gas needs the engine, the brake never
     // does (a truck rolling with its engine off must still be stoppable).
@@ -330,13 +364,26 @@ void BuildHud(ty::GameObject& canvas, GameManager& gm, TutorialScript& tutorial,
     auto& rearFrame = rear.AddComponent<ty::Image>();
     rearFrame.sprite = OutlineSprite("rearFrame", 12.0f, 4.0f, kAccent);
     rearFrame.raycastTarget = false;
-    ty::Image& rearTag = Box(rear, "RearTag", anchor::kBottom, {0.0f, -18.0f}, {150.0f, 34.0f}, kAccent,
+    ty::Image& rearTag = Box(rear, "RearTag", anchor::kTop, {0.0f, 18.0f}, {150.0f, 34.0f}, kAccent,
                              RoundedSprite("tag", 12.0f));
     rearTag.raycastTarget = false;
     Label(rearTag.gameObject(), "RearCaption", anchor::kCentre, {0.0f, 0.0f}, {140.0f, 30.0f}, "REAR VIEW", 18,
           kTextDark);
     rear.SetActive(false);
     gm.ReverseCam = &rear;
+
+    // A light edge round every dark panel, for night levels.
+    auto& outlines = hud.AddComponent<NightOutlines>();
+    if (!ty::Settings::GetBool("test_courses")) outlines.levelSettings = content::LevelSettings();
+    for (ty::Image* panel : hud.GetComponentsInChildren<ty::Image>(true)) {
+        if ((panel->color != kHudBack && panel->color != kHudCard) || !panel->sprite) continue;
+        ty::GameObject& edge = Fill(panel->gameObject(), "NightOutline");
+        auto& line = edge.AddComponent<ty::Image>();
+        line.sprite = OutlineSprite("nightOutline", panel->sprite->border.x, 2.5f, kNightEdge);
+        line.raycastTarget = false;
+        edge.SetActive(false);
+        outlines.outlines.push_back(&edge);
+    }
 
     // 14, 15: the tutorial's dimming overlay and ring.
     ty::GameObject& overlay = Fill(hud, "StartButtonTutorialBG");
@@ -361,8 +408,8 @@ ty::GameObject* FindChild(ty::GameObject& root, const std::string& name) {
 }
 
 // The REPLAY button of a screen's card, above its bottom row; shown while there is an attempt.
-void ReplayButton(ty::GameObject& card, const std::string& name, LevelSceneLinks& links) {
-    ty::Button& b = PushButton(card, name, anchor::kBottom, {0.0f, 142.0f}, {260.0f, 66.0f}, kBlue, "\u25B6  REPLAY", 30);
+void ReplayButton(ty::GameObject& card, const std::string& name, float bottom, LevelSceneLinks& links) {
+    ty::Button& b = PushButton(card, name, anchor::kBottom, {0.0f, bottom}, {260.0f, 66.0f}, kBlue, "\u25B6  REPLAY", 30);
     Bind(b, links, "ReplayAttempt");
     b.gameObject().SetActive(false);
     links.replayButtons.push_back(&b.gameObject());
@@ -387,8 +434,13 @@ void BuildReplayBar(ty::GameObject& canvas, LevelSceneLinks& links) {
 }
 
 void BuildScreens(ty::GameObject& canvas, GameManager& gm, LevelSceneLinks& links) {
+    // The pause and fail cards sit below the message box (a warning stays readable over them), the
+    // screens' ads beside them: the banner above at the top centre, the rectangle in a bottom
+    // corner (the build's ad positions).
+    constexpr float kBelowMessage = -90.0f;
     // Pause.
-    ty::GameObject& pauseCard = Screen(canvas, "pausePanel", "PAUSED", kAccent, {600.0f, 430.0f}, gm.pausePanel);
+    ty::GameObject& pauseCard = Screen(canvas, "pausePanel", "PAUSED", kAccent, {600.0f, 430.0f}, kBelowMessage,
+                                       gm.pausePanel);
     PushButton(pauseCard, "ResumeButton", anchor::kCentre, {0.0f, 20.0f}, {380.0f, 96.0f}, kGo, "RESUME", 38)
         .onClick.AddListener(Call(gm, &GameManager::Resume));
     PushButton(pauseCard, "PauseHomeButton", anchor::kBottom, {-100.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
@@ -397,13 +449,13 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm, LevelSceneLinks& link
         .onClick.AddListener(Call(gm, &GameManager::Restart));
 
     // Level fail.
-    ty::GameObject& failCard = Screen(canvas, "levelFailPanel", "LEVEL FAILED", kStop, {640.0f, 530.0f},
-                                      gm.levelFailPanel);
+    ty::GameObject& failCard = Screen(canvas, "levelFailPanel", "LEVEL FAILED", kStop, {640.0f, 456.0f},
+                                      kBelowMessage, gm.levelFailPanel);
     Label(failCard, "FailHint", anchor::kTop, {0.0f, -112.0f}, {560.0f, 40.0f}, "Watch a video for three more lives",
           26, kTextSoft, ty::TextAnchor::MiddleCenter, false);
-    PushButton(failCard, "ReviveButton", anchor::kCentre, {0.0f, 30.0f}, {400.0f, 96.0f}, kGo, "REVIVE", 38)
+    PushButton(failCard, "ReviveButton", anchor::kCentre, {0.0f, 18.0f}, {400.0f, 92.0f}, kGo, "REVIVE", 38)
         .onClick.AddListener(Call(gm, &GameManager::ReviveBtn));
-    ReplayButton(failCard, "FailReplayButton", links);
+    ReplayButton(failCard, "FailReplayButton", 132.0f, links);
     PushButton(failCard, "FailHomeButton", anchor::kBottom, {-100.0f, 40.0f}, {180.0f, 84.0f}, kNeutral, "HOME")
         .onClick.AddListener(Call(gm, &GameManager::Home));
     PushButton(failCard, "FailRestartButton", anchor::kBottom, {100.0f, 40.0f}, {180.0f, 84.0f}, kBlue, "RESTART")
@@ -412,7 +464,7 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm, LevelSceneLinks& link
     // Level complete: the two coin figures, then home, restart and next.
     // Below them: the stars, the payout worked out and the time taken.
     ty::GameObject& winCard = Screen(canvas, "levelCompletePanel", "LEVEL COMPLETE!", kAccent, {680.0f, 610.0f},
-                                     gm.levelCompletePanel);
+                                     -40.0f, gm.levelCompletePanel);
     auto& summary = canvas.AddComponent<CompleteSummary>();
     for (int i = 0; i < 3; ++i)
         summary.stars[static_cast<size_t>(i)] = &Label(winCard, "Star" + std::to_string(i), anchor::kTop,
@@ -443,10 +495,10 @@ void BuildScreens(ty::GameObject& canvas, GameManager& gm, LevelSceneLinks& link
                                   "NEXT", 34);
     next.onClick.AddListener(Call(gm, &GameManager::Next));
     gm.nextButton = &next.gameObject();
-    ReplayButton(winCard, "ReplayButton", links);
+    ReplayButton(winCard, "ReplayButton", 142.0f, links);
 
     // Message box, above the screens so a warning stays readable over the fail screen.
-    ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -92.0f}, {760.0f, 80.0f}, kHudCard,
+    ty::Image& box = Box(canvas, "messageBox", anchor::kTop, {0.0f, -130.0f}, {760.0f, 80.0f}, kHudCard,
                          RoundedSprite("message", 24.0f));
     box.raycastTarget = false;
     Box(box.gameObject(), "MessageEdge", anchor::kLeft, {0.0f, 0.0f}, {14.0f, 80.0f}, kAccent,

@@ -31,4 +31,11 @@ ty::GameObject* FinishPad(GameManager& gm) {
     return level ? FindTagged(*level, "FinishPoint") : nullptr;
 }
 
+bool IsNightLevel(const std::vector<content::LevelSetting>& settings) {
+    if (!GameManager::Instance) return false;
+    const int level = GameManager::Instance->currentLevelNumber;
+    return level >= 0 && static_cast<size_t>(level) < settings.size() &&
+           settings[static_cast<size_t>(level)] == content::LevelSetting::Night;
+}
+
 }  // namespace scenes::level

@@ -9,6 +9,7 @@
 #include "level_play/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Text.h"
@@ -118,7 +119,7 @@ void LevelSceneLinks::Update() {
     if (truck) {
         truck->devicePedalsFollowGear = true;
         if (driving && !gm.pausePanel->activeSelf()) GearFromKeys(gm, *truck);
-        else standstill_ = 0.0f;
+        else shift_.Interrupt();
         truck->SetGear(gm.gearScrollbar->value() > 0.5f ? ty::Gear::Reverse : ty::Gear::Forward);
         truck->SetEngineRunning(gm.IsEngineRunning);
     }
@@ -127,7 +128,14 @@ void LevelSceneLinks::Update() {
     const bool screenUp = gm.pausePanel->activeSelf() || gm.levelFailPanel->activeInHierarchy() ||
                           gm.levelCompletePanel->activeInHierarchy();
     if (ty::FocusNavigator* nav = navigator.TryGet(); nav && nav->enabled() != screenUp) nav->SetEnabled(screenUp);
-    if (ty::Input::GetButtonDown("b") && gm.pausePanel->activeSelf()) {
+    const bool back = ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("b");
+    const bool endScreen = !gm.pausePanel->activeSelf() && !gm.loadingPanel->activeSelf() &&
+                           (gm.levelFailPanel->activeInHierarchy() || gm.levelCompletePanel->activeInHierarchy());
+    if (back && endScreen) {
+        // Back from the fail or complete screen plays the level again: RESTART, the button beside
+        // NEXT, the one both screens have; leaving for the menu stays a deliberate HOME.
+        gm.Restart();
+    } else if (ty::Input::GetButtonDown("b") && gm.pausePanel->activeSelf()) {
         gm.Resume();  // back, from the pause screen, is to the road
     } else if (ty::Input::GetKeyDown("Escape") || ty::Input::GetButtonDown("start")) {
         if (gm.pausePanel->activeSelf()) {
@@ -139,7 +147,7 @@ void LevelSceneLinks::Update() {
         }
     }
     // A window that loses focus mid-drive pauses, as a phone sent to the background does.
-    if (!ty::AppFocus::hasFocus() && driving && !gm.pausePanel->activeSelf()) gm.Pause();
+    if (!ty::AppFocus::hasFocus() && driving && !gm.pausePanel->activeSelf()) gm.PauseUnattended();
     if ((ty::Input::GetKeyDown("E") || ty::Input::GetButtonDown("y")) && driving && !gm.pausePanel->activeSelf()) {
         gm.TurnEngineOnandOff();
         if (tutorial && TutorialScript::count == 1) tutorial->OnStartButtonClicked();
@@ -162,9 +170,18 @@ void LevelSceneLinks::Update() {
     if (engineSound && gm.start_engine->activeInHierarchy() && !engineSound->isPlaying()) engineSound->Play();
 }
 
+// After the controller's every-frame gear update, which turns the rear camera on by the gear alone.
+void LevelSceneLinks::LateUpdate() {
+    GameManager* gm = GameManager::Instance.TryGet();
+    if (!gm || gm->gamePlayPanel->activeInHierarchy()) return;
+    const auto truck = static_cast<size_t>(gm->currentTruckIndex);
+    if (truck < gm->reverseCam.size())
+        if (ty::Camera* cam = gm->reverseCam[truck].TryGet(); cam && cam->enabled()) cam->SetEnabled(false);
+}
+
 // Keyboard and gamepad players reach reverse without the selector's handle: R flips the gear,
-// and holding the pedal against the gear at a standstill flips it too. Both go through the
-// selector, so its picture, the rear view and its log line follow as for a drag.
+// and the pedal against the gear, pressed at a standstill and held, flips it too. Both go through
+// the selector, so its picture, the rear view and its log line follow as for a drag.
 void LevelSceneLinks::GearFromKeys(GameManager& gm, ty::TruckController& truck) {
     const bool reverse = gm.gearScrollbar->value() > 0.5f;
     if (ty::Input::GetKeyDown("R") || ty::Input::GetButtonDown("x")) {
@@ -173,16 +190,11 @@ void LevelSceneLinks::GearFromKeys(GameManager& gm, ty::TruckController& truck) 
     }
     const ty::VehicleInput keys = truck.DeviceInput();
     const bool against = reverse ? keys.throttle > 0.5f : keys.brake > 0.5f;
-    if (!against || std::fabs(truck.speedKmh()) >= kStandstillKmh) {
-        standstill_ = 0.0f;
-        return;
-    }
-    standstill_ += ty::Time::unscaledDeltaTime();
-    if (standstill_ >= kStandstillSeconds) SelectGear(gm, !reverse);
+    if (shift_.Step(against, truck.speedKmh(), ty::Time::unscaledDeltaTime())) SelectGear(gm, !reverse);
 }
 
 void LevelSceneLinks::SelectGear(GameManager& gm, bool reverse) {
-    standstill_ = 0.0f;
+    shift_.Interrupt();
     gm.gearScrollbar->SetValue(reverse ? 1.0f : 0.0f);
     gm.PointerUPForGear();
     gm.OnGearSliderValueChange();

@@ -1,9 +1,12 @@
 #pragma once
 // What the level scene connects beyond the level controller's own operations: the gear selector
 // puts the driven truck in forward or reverse gear, the engine button starts and stops its
-// engine (and its sound), R or a held pedal against the gear at a standstill moves the gear
-// selector, Escape or the gamepad's start button pauses and resumes, E works the
-// engine button, and the steering wheel's screen circle follows the layout.
+// engine (and its sound), R or a pedal pressed at a standstill against the gear and held moves
+// the gear selector, Escape or the gamepad's start button pauses and resumes (Escape or B on the
+// fail and complete screens restarts the level), E works the
+// engine button, the steering wheel's screen circle follows the layout, and the rear view's
+// camera draws only while the driving HUD (its frame) is shown: not over the win celebration,
+// the end screens or a replay.
 //
 // Replays: every load of the level scene restarts the game clock, so movers, barrier arms and
 // the forklift start from the same state each time; then the attempt is recorded, or, when a
@@ -14,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
+#include "scenes/level/StandstillShift.h"
 
 namespace ty {
 class AudioSource;
@@ -43,18 +47,15 @@ public:
     void SkipReplay();
     void ToggleReplaySpeed();
 
-    // Below this speed, held this long, the pedal against the gear flips it.
-    static constexpr float kStandstillKmh = 0.5f;
-    static constexpr float kStandstillSeconds = 0.3f;
-
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void GearFromKeys(GameManager& gm, ty::TruckController& truck);
     void SelectGear(GameManager& gm, bool reverse);
-    float standstill_ = 0.0f;
+    StandstillShift shift_;
 
     void FollowWheelLayout(ty::MobileControls& controls);
     void AddGhost(GameManager& gm);

@@ -6,6 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckBuilder.h"
+#include "scenes/level/HitResponse.h"
 #include "scenes/level/TruckLights.h"
 #include "scenes/level/TruckSounds.h"
 
@@ -28,6 +29,7 @@ void AddTruckFeedback(const content::BuiltTruck& truck, ty::AudioSource* engine,
     beep.loop = true;
     sounds.beeper = &beep;
     sounds.effects = &root.CreateChild("TruckEffects").AddComponent<ty::AudioSource>();
+    root.AddComponent<HitResponse>();
 }
 
 }  // namespace scenes::level

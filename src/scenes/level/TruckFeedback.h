@@ -1,5 +1,6 @@
 #pragma once
-// Gives a drivable truck of the level scene its lamps (TruckLights) and sounds (TruckSounds).
+// Gives a drivable truck of the level scene its lamps (TruckLights), sounds (TruckSounds) and
+// the feel of a knock (HitResponse).
 namespace content {
 struct BuiltTruck;
 }

@@ -6,17 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/TruckController.h"
 #include "scenes/content/TruckParts.h"
-
-namespace {
-
-bool NightLevel(const std::vector<content::LevelSetting>& settings) {
-    if (!GameManager::Instance) return false;
-    const int level = GameManager::Instance->currentLevelNumber;
-    return level >= 0 && static_cast<size_t>(level) < settings.size() &&
-           settings[static_cast<size_t>(level)] == content::LevelSetting::Night;
-}
-
-}  // namespace
+#include "scenes/level/LevelLookup.h"
 
 void TruckLights::OnEnable() {
     applied_ = false;
@@ -27,7 +17,7 @@ void TruckLights::Update() {
     const ty::TruckController* truck = gameObject().GetComponent<ty::TruckController>();
     const bool braking = truck && truck->lastInput().brake > kBrakeThreshold;
     const bool reversing = truck && truck->gear() == ty::Gear::Reverse;
-    const bool night = NightLevel(levelSettings);
+    const bool night = scenes::level::IsNightLevel(levelSettings);
     // Most frames change nothing: the lamps are only touched when one of the three states moves.
     if (applied_ && braking == braking_ && reversing == reversing_ && night == night_) return;
     braking_ = braking;

@@ -3,26 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level_objects/CollisionDetector.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/vehicle/TruckController.h"
 #include "progress/PrefKeys.h"
 
 namespace {
-
-bool IsFailZone(const ty::GameObject* go) {
-    const auto* d = go ? go->GetComponent<CollisionDetector>() : nullptr;
-    return d && d->collision == CollisionDetector::CollisionType::LevelFail;
-}
 
 // The menu writes 1.0 at its first start; a level entered straight from the command line on a
 // fresh install comes before that and plays at full volume rather than silent.
@@ -36,21 +27,11 @@ float SoundVolume() {
 // Output held by an ad or the sound switch, or the game slowed behind a pause or end screen.
 bool TruckSounds::Held() { return ty::AudioListener::silenced() || ty::Time::timeScale() < 0.5f; }
 
-void TruckSounds::OnEnable() {
-    beeping_ = moved_ = false;
-    sinceThud_ = kThudGapSeconds;
-    velocity_ = glm::vec3(0.0f);
-}
-
-void TruckSounds::FixedUpdate() {
-    // Runs before the step whose contacts are reported next.
-    if (const auto* body = gameObject().GetComponent<ty::Rigidbody>()) velocity_ = body->velocity();
-}
+void TruckSounds::OnEnable() { beeping_ = moved_ = false; }
 
 void TruckSounds::Update() {
     const ty::TruckController* truck = gameObject().GetComponent<ty::TruckController>();
     if (!truck) return;
-    sinceThud_ += ty::Time::deltaTime();
     const float volume = SoundVolume();
     const float kmh = std::fabs(truck->speedKmh());
     const bool held = Held();
@@ -84,16 +65,8 @@ void TruckSounds::FollowEngine(const ty::TruckController& truck, float volume) {
     e->SetVolume(volume * (0.4f + 0.25f * gas + 0.2f * speed));
 }
 
-void TruckSounds::OnCollisionEnter(const ty::Collision& contact) {
-    // The ground and decks under the wheels push up; fail zones knock with the lost life.
-    if (contact.collider.isTrigger() || contact.gameObject.CompareTag("Player")) return;
-    if (IsFailZone(&contact.gameObject) || (contact.rigidbody && IsFailZone(&contact.rigidbody->gameObject())))
-        return;
-    if (std::fabs(contact.normal.y) > 0.7f) return;
-    const float impact = std::max(std::fabs(glm::dot(contact.relativeVelocity, contact.normal)),
-                                  std::fabs(glm::dot(velocity_, contact.normal)));
-    if (impact < kThudSpeed || sinceThud_ < kThudGapSeconds || Held()) return;
-    sinceThud_ = 0.0f;
+void TruckSounds::Thud(float impact) {
+    if (Held()) return;
     if (ty::AudioSource* fx = effects.TryGet())
         fx->PlayOneShot(ty::AudioLibrary::Get("thud"), SoundVolume() * std::clamp(impact / 6.0f, 0.4f, 1.0f));
 }

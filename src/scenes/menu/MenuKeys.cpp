@@ -1,8 +1,12 @@
 #include "scenes/menu/MenuKeys.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/MainMenu.h"
+#include "platform/ui/Button.h"
+#include "progress/LevelManager.h"
+#include "progress/PrefKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/FocusNavigator.h"
 #include "platform/ui/Selectable.h"
@@ -45,6 +49,15 @@ void AddMenuKeys(ty::GameObject& canvas, MainMenu& menu) {
     // Where the focus lands first on each screen: the safe answer, the main action.
     for (const char* name : {"NoButton", "PlayButton", "equipButtonImg", "CareerButton"})
         if (ty::Selectable* s = FindControl(canvas.transform(), name)) nav.preferred.push_back(*s);
+    // Level selection opens on the newest level open to play, the one a player came for.
+    nav.firstFocus = [ref = ty::Ref<MainMenu>(menu)]() -> ty::Selectable* {
+        const MainMenu* m = ref.TryGet();
+        const LevelManager* levels = LevelManager::instance.TryGet();
+        if (!m || !levels || !Open(m->levelSelectionPanel) || levels->LevelButtons.empty()) return nullptr;
+        const int last = static_cast<int>(levels->LevelButtons.size()) - 1;
+        const int newest = std::clamp(keys::Read(keys::kUnlockedLevels), 0, last);
+        return levels->LevelButtons[static_cast<size_t>(newest)].TryGet();
+    };
     nav.onBack.AddListener([ref = ty::Ref<MainMenu>(menu)] {
         if (MainMenu* m = ref.TryGet()) MenuBack(*m);
     });

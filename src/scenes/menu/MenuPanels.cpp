@@ -23,6 +23,7 @@
 #include "scenes/menu/LevelPages.h"
 #include "scenes/menu/LockedLevelTap.h"
 #include "scenes/menu/MenuKeys.h"
+#include "scenes/menu/MessagePlacement.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes::menu {
@@ -303,10 +304,13 @@ void BuildLevelPanel(ty::GameObject& canvas, const MenuComponents& c,
                            -40.0f + cell * 0.5f - static_cast<float>(row) * cell);
         ty::GameObject& pageObject = *paging.pages[page];
         ty::GameObject& slot = Element(pageObject, "Slot" + std::to_string(i + 1), at, glm::vec2(tile));
-        // Locked look underneath; the button's first child (the face) covers it when open.
+        // Locked look underneath, with its number (which tile opens next is read at a glance);
+        // the button's first child (the face) covers it when open.
         ty::GameObject& lockTile = Fill(slot, "LockTile");
         Paint(lockTile, color::kSlate, tile * 0.2f).raycastTarget = false;
         Padlock(lockTile, tile * 0.5f);
+        Label(lockTile, "LockedNumber", std::to_string(i + 1), glm::vec2(0.0f, -tile * 0.34f),
+              glm::vec2(tile, tile * 0.24f), static_cast<int>(tile * 0.2f), glm::vec4(0.80f, 0.84f, 0.92f, 1.0f), true);
 
         ty::GameObject& go = Fill(slot, "LevelButtons");
         Paint(go, color::kClear);  // the hit area
@@ -387,11 +391,13 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
         ty::Button& b = MakeButton(card, "ControlButton" + std::to_string(i), schemes[i],
                                    glm::vec2(-215.0f + 215.0f * static_cast<float>(i), -132.0f), glm::vec2(190.0f, 70.0f),
                                    color::kSlate, color::kWhite, 26);
-        ty::GameObject& ring = Element(b.gameObject(), "SelectedImagebg", glm::vec2(0.0f), glm::vec2(206.0f, 86.0f));
-        ty::Image& img = Paint(ring, color::kAmber);
-        img.raycastTarget = false;
-        img.sprite = OutlineSprite("outline", 26.0f, 6.0f);
-        menu.SelectedImagebg.emplace_back(&ring);
+        // The chosen scheme: a filled bar under the button and a tick, where the keys' focus is a
+        // ring round it; the two never look alike.
+        ty::GameObject& mark = Element(b.gameObject(), "SelectedImagebg", glm::vec2(0.0f), glm::vec2(190.0f, 70.0f));
+        Decal(mark, "SelectedBar", glm::vec2(0.0f, -31.0f), glm::vec2(150.0f, 8.0f), color::kGreen, 4.0f);
+        ty::Image& tick = Decal(mark, "SelectedTick", glm::vec2(80.0f, 28.0f), glm::vec2(34.0f), color::kGreen, -1.0f);
+        Label(tick.gameObject(), "SelectedTickText", "\u2713", glm::vec2(0.0f), glm::vec2(30.0f), 22, color::kWhite, true);
+        menu.SelectedImagebg.emplace_back(&mark);
         Bind(b, menu, "ChangeControles", i);
     }
 
@@ -500,12 +506,17 @@ void BuildLoading(ty::GameObject& canvas, const MenuComponents& c) {
 
 void BuildMessage(ty::GameObject& canvas, const MenuComponents& c) {
     MainMenu& menu = *c.mainMenu;
-    ty::GameObject& panel = Element(canvas, "MessagePanel", glm::vec2(220.0f, -180.0f), glm::vec2(560.0f, 84.0f));
+    ty::GameObject& panel = Element(canvas, "MessagePanel", glm::vec2(220.0f, -180.0f), glm::vec2(620.0f, 84.0f));
     Paint(panel, glm::vec4(0.05f, 0.07f, 0.13f, 0.92f), 42.0f).raycastTarget = false;
-    Decal(panel, "Accent", glm::vec2(-240.0f, 0.0f), glm::vec2(20.0f), color::kAmber, -1.0f);
-    menu.message_txt = &Label(panel, "message_txt", "", glm::vec2(10.0f, 0.0f), glm::vec2(460.0f, 64.0f), 30,
+    Decal(panel, "Accent", glm::vec2(-270.0f, 0.0f), glm::vec2(20.0f), color::kAmber, -1.0f);
+    menu.message_txt = &Label(panel, "message_txt", "", glm::vec2(0.0f, 0.0f), glm::vec2(500.0f, 64.0f), 30,
                               color::kWhite, true);
     menu.MessagePanel = &panel;
+    // Over the level grid it sits on the grid's axis; over the garage, beside the truck's price.
+    auto& place = panel.AddComponent<MessagePlacement>();
+    place.levelSelection = menu.levelSelectionPanel;
+    place.overLevels = glm::vec2(0.0f, -180.0f);
+    place.elsewhere = glm::vec2(220.0f, -180.0f);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ inline constexpr glm::vec4 kTrack{0.82f, 0.85f, 0.90f, 1.0f};      // slider tra
 // Level.
 inline constexpr glm::vec4 kHudBack{0.07f, 0.09f, 0.13f, 0.78f};  // behind HUD controls
 inline constexpr glm::vec4 kHudCard{0.11f, 0.14f, 0.2f, 0.97f};   // pause, fail, complete cards
+inline constexpr glm::vec4 kNightEdge{0.85f, 0.9f, 1.0f, 0.6f};    // round dark panels at night
 inline constexpr glm::vec4 kAccent{1.0f, 0.76f, 0.16f, 1.0f};
 inline constexpr glm::vec4 kGo{0.27f, 0.78f, 0.42f, 1.0f};
 inline constexpr glm::vec4 kStop{0.9f, 0.3f, 0.28f, 1.0f};

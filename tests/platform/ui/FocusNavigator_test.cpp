@@ -120,3 +120,29 @@ TEST_F(FocusTest, TheFocusSkipsWhatIsCoveredInactiveOrNotInteractableAndHeldStic
 
 }  // namespace
 }  // namespace tytest
+
+namespace tytest {
+namespace {
+
+// A big button with a tall card to its right and a row of small buttons below and to the right
+// (the main menu's PLAY, the offer card and the bottom row): Right goes to the card in line with
+// it, however near the small button's centre is; the row below is reached with Down.
+class FocusInLineTest : public UiFixture {};
+
+TEST_F(FocusInLineTest, TheControlInLineWinsOverANearerOneOffToTheSide) {
+    auto& play = Control<ty::Button>(*canvasObject, "Play", {0.0f, -165.0f}, {380, 110});
+    Control<ty::Button>(*canvasObject, "Card", {440.0f, -150.0f}, {250, 170});
+    Control<ty::Button>(*canvasObject, "Small", {125.0f, -298.0f}, {226, 64});
+    auto& nav = canvasObject->AddComponent<ty::FocusNavigator>();
+    Step();
+    nav.Focus(&play);
+    EXPECT_TRUE(nav.Move({1.0f, 0.0f}));
+    EXPECT_EQ(nav.focused()->gameObject().name(), "Card");
+    nav.Focus(&play);
+    EXPECT_TRUE(nav.Move({0.0f, -1.0f}));
+    EXPECT_EQ(nav.focused()->gameObject().name(), "Small");
+    EXPECT_FALSE(nav.Move({0.0f, -1.0f})) << "nothing below the bottom row";
+}
+
+}  // namespace
+}  // namespace tytest

@@ -49,7 +49,7 @@ public:
     // Brings the overlay in line with `visuals`; creates the canvas when it is missing.
     void Sync(const std::vector<Visual>& visuals);
     // Presses the close or skip button of the full-screen ad on top when it is showing (the back
-    // key does what a tap on it would); false when there is none to press.
+    // key, Enter and the pad's A do what a tap on it would); false when there is none to press.
     bool PressBack();
     // The overlay's root object, or nullptr before the first Sync.
     GameObject* root() const { return root_.TryGet(); }

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/window/AppFocus.h"
 #include "platform/input/Input.h"
 #include "platform/services/ads/AdOverlay.h"
 #include "platform/services/ads/AdSimCore.h"
@@ -92,7 +93,9 @@ AdsModule::~AdsModule() { Cover(false); }
 
 void AdsModule::PollInput() {
     Core& core = Core::Get();
-    {
+    // The networks' clock stands while the window is out of focus: no ad counts down, pays or
+    // closes itself unseen, as a phone's ad activity stops in the background.
+    if (AppFocus::hasFocus()) {
         Lock lock(core.mutex);
         core.now += static_cast<double>(Time::unscaledDeltaTime());
     }
@@ -100,8 +103,10 @@ void AdsModule::PollInput() {
     impl_->swallowFrame = false;
     Sync();
     // Keyboard and pad players close an interstitial or skip a video with the back key, once its
-    // button shows, as the phone's back button does; the key goes no further this frame.
-    if (Input::gameInputBlocked() && Input::BackPressedEvenIfBlocked() && impl_->overlay.PressBack()) {
+    // button shows, as the phone's back button does; and the button, the one control in front of
+    // the game, has the focus, so Enter and A press it too. The key goes no further this frame.
+    if (Input::gameInputBlocked() && (Input::BackPressedEvenIfBlocked() || Input::ConfirmPressedEvenIfBlocked()) &&
+        impl_->overlay.PressBack()) {
         impl_->swallowFrame = true;
         Sync();
     }

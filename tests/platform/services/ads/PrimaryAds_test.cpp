@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/window/AppFocus.h"
 
 namespace tytest {
 namespace {
@@ -314,6 +315,80 @@ TEST_F(PrimaryAds, ARewardedAdCountsDownPaysAndThenCloses) {
     EXPECT_FALSE(AdSimulation::RewardedShown());
     EXPECT_FALSE(ad->IsLoaded()) << "used up";
     ExpectOffMainAndSameFrame();
+}
+
+// The close button is the focused control in front of the game: the pad's A, Enter and B all
+// press it once it shows, and none of them before.
+TEST_F(PrimaryAds, PadAEnterAndBPressTheInterstitialsCloseButton) {
+    auto ad = InterstitialAd::Create(kInterstitialUnit);
+    ad->OnAdClosed(Record("closed"));
+    struct Press {
+        ty::InputEvent::Type type;
+        const char* key;
+    };
+    for (const Press p : {Press{ty::InputEvent::Type::GamepadButtonDown, "a"}, Press{ty::InputEvent::Type::KeyDown, "Return"},
+                          Press{ty::InputEvent::Type::GamepadButtonDown, "b"}}) {
+        notes.clear();
+        ad->LoadAd(ty::ads::AdRequest::Builder().Build());
+        Seconds(0.3f);
+        ASSERT_TRUE(ad->IsLoaded()) << p.key;
+        ad->Show();
+        auto press = [&] {
+            ty::InputEvent down{p.type};
+            down.key = p.key;
+            ty::Input::Push(down);
+            Step();
+            ty::InputEvent up{p.type == ty::InputEvent::Type::KeyDown ? ty::InputEvent::Type::KeyUp
+                                                                     : ty::InputEvent::Type::GamepadButtonUp};
+            up.key = p.key;
+            ty::Input::Push(up);
+            Step();
+        };
+        Seconds(0.5f);
+        press();
+        EXPECT_TRUE(AdSimulation::InterstitialShown()) << p.key << " before the button shows";
+        Seconds(0.6f);
+        press();
+        Step();
+        EXPECT_FALSE(AdSimulation::InterstitialShown()) << p.key;
+        EXPECT_EQ(Whats(), std::vector<std::string>{"closed"}) << p.key;
+    }
+}
+
+// A window out of focus: nobody watches, so nothing counts down, pays or closes by itself.
+TEST_F(PrimaryAds, NoCountdownRunsWhileTheWindowIsOutOfFocus) {
+    auto rewarded = RewardedAd::Create(kRewardedUnit);
+    rewarded->OnUserEarnedReward([&](const ty::ads::Reward&) { Noted("earned"); });
+    auto interstitial = InterstitialAd::Create(kInterstitialUnit);
+    interstitial->OnAdClosed(Record("closed"));
+    rewarded->LoadAd(ty::ads::AdRequest::Builder().Build());
+    interstitial->LoadAd(ty::ads::AdRequest::Builder().Build());
+    Seconds(0.3f);
+    ASSERT_TRUE(rewarded->IsLoaded() && interstitial->IsLoaded());
+    auto countdown = [&] {
+        auto* t = engine->FindObjectByName("Countdown");
+        return t ? t->GetComponent<ty::Text>()->text : std::string("(none)");
+    };
+    rewarded->Show();
+    Seconds(1.0f);
+    EXPECT_EQ(countdown(), "Reward in 4 s");
+    ty::AppFocus::Notify(false);
+    Seconds(30.0f);
+    EXPECT_EQ(countdown(), "Reward in 4 s");
+    EXPECT_TRUE(Whats().empty());
+    ty::AppFocus::Notify(true);
+    Seconds(4.1f);
+    EXPECT_EQ(Whats(), std::vector<std::string>{"earned"});
+
+    notes.clear();
+    interstitial->Show();
+    ty::AppFocus::Notify(false);
+    Seconds(30.0f);
+    EXPECT_TRUE(AdSimulation::InterstitialShown()) << "a headless interstitial closes itself only when seen";
+    ty::AppFocus::Notify(true);
+    Seconds(2.1f);
+    EXPECT_EQ(Whats(), std::vector<std::string>{"closed"});
+    ty::AppFocus::Reset();
 }
 
 TEST_F(PrimaryAds, ManualModeDrivesEveryRewardedNotification) {
