@@ -122,6 +122,7 @@ async function touch(page, type, points) {
 
 const yellow = ([r, g, b]) => r > 200 && g > 140 && g < 220 && b < 90;
 const red = ([r, g, b]) => r > 180 && g < 120 && b < 120;
+const green = ([r, g, b]) => g > 100 && g > r + 40 && g > b + 20;
 
 test('boots to the main menu on a phone', async (t) => {
   const page = await openPhone(t);
@@ -136,28 +137,39 @@ test('plays level 1 by touch: the engine, then gas held with one finger while an
   const page = await openPhone(t);
   await load(page, ['--set', 'ads=manual', '--level', '0']);
   const gas = [790, 315], engine = [632, 342], left = [56, 334], speed = { x: 175, y: 15, width: 85, height: 28 };
-  await waitForColour(page, ...engine, red, 30);  // the HUD is up
-  await page.waitForTimeout(500);
+  await waitForColour(page, ...engine, red, 30);  // the HUD is up, the engine off
   const speedShot = async () => page.screenshot({ clip: speed });
+  // Held for a while: a slow frame must see the finger down and, later, up.
   await touch(page, 'touchStart', [[...engine, 1]]);
-  await touch(page, 'touchEnd', []);
   await page.waitForTimeout(300);
+  await touch(page, 'touchEnd', []);
+  await waitForColour(page, ...engine, green, 20);  // running
   const standing = await speedShot();
   const before = await page.screenshot();
+  // Until the speedometer moves (machines differ in how fast they draw).
+  const changes = async (from, seconds) => {
+    const end = Date.now() + seconds * 1000;
+    for (;;) {
+      const now = await speedShot();
+      const [a, b] = await pixels(page, [from, now]);
+      if (difference(a, b, 24).far > 0.02) return now;
+      if (Date.now() > end) return null;
+      await page.waitForTimeout(200);
+    }
+  };
   await touch(page, 'touchStart', [[...gas, 2]]);
-  await page.waitForTimeout(1200);
-  const rolling = await speedShot();
-  // A second finger steers while the first still holds the gas.
+  const rolling = await changes(standing, 20);
+  assert.ok(rolling, 'the speed did not change with the gas held');
+  // A second finger steers while the first still holds the gas: the speed goes on rising.
   await touch(page, 'touchStart', [[...gas, 2], [...left, 3]]);
-  await page.waitForTimeout(800);
-  const stillRolling = await speedShot();
+  const stillRolling = await changes(rolling, 20);
+  await page.waitForTimeout(500);
   const after = await page.screenshot();
   await touch(page, 'touchEnd', []);
   for (const [name, png] of Object.entries({ standing, rolling, stillRolling, before, after }))
-    fs.writeFileSync(path.join(process.env.TY_OUT || '/tmp', `web-touch-${name}.png`), png);
-  const [s0, s1, s2, b, a] = await pixels(page, [standing, rolling, stillRolling, before, after]);
-  assert.ok(difference(s0, s1, 24).far > 0.02, 'the speed did not change with the gas held');
-  assert.ok(difference(s1, s2, 24).far > 0.02, 'the speed stopped changing once a second finger steered');
+    if (png) fs.writeFileSync(path.join(process.env.TY_OUT || '/tmp', `web-touch-${name}.png`), png);
+  assert.ok(stillRolling, 'the speed stopped changing once a second finger steered');
+  const [b, a] = await pixels(page, [before, after]);
   assert.ok(difference(b, a).mean > 8, 'the view did not move');
   assert.ok(!page.log.some((l) => /pageerror|Aborted/i.test(l)), page.log.join('\n'));
 });

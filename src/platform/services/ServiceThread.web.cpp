@@ -7,24 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include <exception>
-#include <string>
-
-#include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/services/GuardedJob.h"
 #include "platform/services/ServiceThread.h"
 
 namespace ty {
 
 namespace {
-void RunGuarded(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("service thread: ") + e.what());
-    }
-}
-
 struct Ticker {
     std::function<void()> tick;
     long interval = 0;
