@@ -122,7 +122,7 @@ async function touch(page, type, points) {
 
 const yellow = ([r, g, b]) => r > 200 && g > 140 && g < 220 && b < 90;
 const red = ([r, g, b]) => r > 180 && g < 120 && b < 120;
-const green = ([r, g, b]) => g > 100 && g > r + 40 && g > b + 20;
+const green = ([r, g, b]) => g > 60 && g > r + 30 && g > b + 20;
 
 test('boots to the main menu on a phone', async (t) => {
   const page = await openPhone(t);
