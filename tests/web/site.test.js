@@ -199,6 +199,11 @@ const scenarios = ['level/complete_summary.scn', 'level/win_no_life_lost.scn', '
 // no life there, where it does natively. Reported as to-do until it is found.
 const knownDifferent = { 'ads/revive_nothing_ready.scn': 'cone contact', 'ads/revive_video_network.scn': 'cone contact' };
 
+// Played natively on other assets (every house-ad address set; tests/CMakeLists.txt): the
+// site ships only its own.
+const otherAssets = { 'ads/fresh_install_store.scn': 'needs the configured-address assets',
+  'ads/test_mode_store.scn': 'needs the configured-address assets' };
+
 function scenarioFiles(entry) {
   const full = path.join(e2e, entry);
   if (fs.statSync(full).isDirectory())
@@ -209,7 +214,7 @@ function scenarioFiles(entry) {
 
 for (const entry of scenarios) {
   for (const scn of fs.existsSync(path.join(e2e, entry)) ? scenarioFiles(entry) : []) {
-    test(`scenario ${scn} in the page`, { todo: knownDifferent[scn] }, async (t) => {
+    test(`scenario ${scn} in the page`, { todo: knownDifferent[scn], skip: otherAssets[scn] }, async (t) => {
       const page = await openPhone(t);
       const dir = path.dirname(scn);
       const files = {};
