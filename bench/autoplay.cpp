@@ -9,7 +9,7 @@
 #include "app/Runtime.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "progress/LevelManager.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 
 namespace {
 

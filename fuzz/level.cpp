@@ -1,7 +1,7 @@
 // A level file as the game loads it.
 #include "FuzzTarget.h"
 #include "platform/core/Log.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     content::LevelEntry entry;

@@ -1,6 +1,6 @@
 // The truck catalogue as the game loads it.
 #include "FuzzTarget.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckCatalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<content::TruckEntry> trucks;

@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 
 #include "platform/vehicle/VehicleInput.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/content/LevelFigures.h"
+#include "content/LevelFigures.h"
 
 namespace app {
 

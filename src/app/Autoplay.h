@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Runtime.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 
 namespace app {
 

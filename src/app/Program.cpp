@@ -20,8 +20,8 @@
 #include "replay/AttemptFile.h"
 #include "replay/ReplaySession.h"
 #include "scenes/LevelScene.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/LevelFile.h"
+#include "content/TruckCatalog.h"
 
 namespace app {
 

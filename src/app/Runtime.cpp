@@ -31,8 +31,8 @@
 #include "replay/ReplayFrame.h"
 #include "platform/render/TextureLibrary.h"
 #include "scenes/BuildList.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/LevelFile.h"
+#include "content/TruckCatalog.h"
 
 namespace fs = std::filesystem;
 

@@ -18,7 +18,7 @@
 #include "platform/ui/Text.h"
 #include "progress/CashManager.h"
 #include "remote_config/FireBaseConfig.h"
-#include "scenes/content/AdConfig.h"
+#include "content/AdConfig.h"
 #include "scenes/BootSplash.h"
 #include "scenes/ui/Widgets.h"
 

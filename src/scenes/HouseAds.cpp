@@ -10,7 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/services/ads/PrimaryAds.h"
-#include "scenes/content/AdConfig.h"
+#include "content/AdConfig.h"
 #include "scenes/ui/Widgets.h"
 
 namespace scenes {

@@ -13,8 +13,8 @@
 #include "platform/ui/Canvas.h"
 #include "progress/LevelManager.h"
 #include "scenes/HouseAds.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/LevelFile.h"
+#include "content/TruckCatalog.h"
 #include "scenes/menu/GarageSet.h"
 #include "scenes/menu/MenuPanels.h"
 

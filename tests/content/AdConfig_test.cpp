@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/content/AdConfig.h"
+#include "content/AdConfig.h"
 
 namespace {
 

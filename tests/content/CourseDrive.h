@@ -18,8 +18,8 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/tween/TweenModule.h"
 #include "platform/vehicle/TruckController.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/TruckBuilder.h"
+#include "content/LevelFile.h"
+#include "content/TruckBuilder.h"
 
 namespace tytest {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "CourseDrive.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckCatalog.h"
 
 namespace tytest {
 namespace {

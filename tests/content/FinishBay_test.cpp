@@ -14,9 +14,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/Rigidbody.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/TruckBuilder.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/LevelFile.h"
+#include "content/TruckBuilder.h"
+#include "content/TruckCatalog.h"
 
 namespace tytest {
 namespace {

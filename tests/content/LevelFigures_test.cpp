@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/content/LevelFigures.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFigures.h"
+#include "content/LevelFile.h"
 
 namespace tytest {
 namespace {

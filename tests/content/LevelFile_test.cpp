@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/LevelFile.h"
+#include "content/TruckCatalog.h"
 
 namespace tytest {
 namespace {

@@ -7,8 +7,8 @@
 #include "../support/PhysicsScene.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/SettingLook.h"
+#include "content/LevelFile.h"
+#include "content/SettingLook.h"
 
 namespace tytest {
 namespace {

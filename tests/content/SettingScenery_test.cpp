@@ -12,9 +12,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/PropMeshes.h"
-#include "scenes/content/SettingScenery.h"
+#include "content/LevelFile.h"
+#include "content/PropMeshes.h"
+#include "content/SettingScenery.h"
 
 namespace tytest {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/content/TruckBuilder.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckBuilder.h"
+#include "content/TruckCatalog.h"
 
 namespace tytest {
 namespace {

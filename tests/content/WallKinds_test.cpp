@@ -16,9 +16,9 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/tween/TweenModule.h"
 #include "platform/vehicle/TruckController.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/TruckBuilder.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/LevelFile.h"
+#include "content/TruckBuilder.h"
+#include "content/TruckCatalog.h"
 
 namespace tytest {
 namespace {

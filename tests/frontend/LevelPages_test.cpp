@@ -1,5 +1,5 @@
 // The level selection's pages: grouping by setting and the screen opening on the newest level.
-#include "scenes/menu/LevelPages.h"
+#include "frontend/LevelPages.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

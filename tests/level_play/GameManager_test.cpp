@@ -7,7 +7,7 @@
 #include "support/LevelFixture.h"
 #include "ads/AdKeys.h"
 #include "progress/PrefKeys.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckCatalog.h"
 
 namespace tytest {
 namespace {

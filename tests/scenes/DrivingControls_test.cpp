@@ -195,7 +195,7 @@ TEST_F(DrivingControlsTest, TheBrakePedalStopsARollingTruckWithTheEngineOff) {
 }  // namespace tytest
 
 #include "platform/render/Camera.h"
-#include "scenes/content/TruckBuilder.h"
+#include "content/TruckBuilder.h"
 
 namespace tytest {
 namespace {

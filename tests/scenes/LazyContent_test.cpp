@@ -16,7 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsModule.h"
 #include "scenes/LazyContent.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 #include "support/RealLevelScene.h"
 
 namespace tytest {

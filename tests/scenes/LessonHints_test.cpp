@@ -8,7 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/PrefKeys.h"
-#include "scenes/level/FirstTimeHints.h"
+#include "frontend/FirstTimeHints.h"
 
 namespace tytest {
 namespace {

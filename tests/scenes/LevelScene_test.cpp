@@ -18,7 +18,7 @@
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
 #include "scenes/LevelScene.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckCatalog.h"
 #include "scenes/level/LevelHud.h"
 #include "support/RealLevelScene.h"
 

@@ -3,7 +3,7 @@
 
 #include "level_play/GameManager.h"
 #include "platform/ui/Image.h"
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 #include "scenes/level/NightOutlines.h"
 #include "scenes/ui/Palette.h"
 #include "support/RealLevelScene.h"

@@ -3,7 +3,7 @@
 // day).
 #include <vector>
 
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelSetting.h"
 
 namespace scenes::level {
 

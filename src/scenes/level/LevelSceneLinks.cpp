@@ -26,8 +26,8 @@
 #include "replay/AttemptRecorder.h"
 #include "replay/GhostTruck.h"
 #include "replay/ReplaySession.h"
-#include "scenes/content/TruckBuilder.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckBuilder.h"
+#include "content/TruckCatalog.h"
 #include "scenes/level/LevelLookup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelSetting.h"
 
 class NightOutlines : public ty::Component {
 public:

@@ -5,7 +5,7 @@
 #include "platform/core/Inspector.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/TruckController.h"
-#include "scenes/content/TruckParts.h"
+#include "content/TruckParts.h"
 #include "scenes/level/LevelLookup.h"
 
 void TruckLights::OnEnable() {

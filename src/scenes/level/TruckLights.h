@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Object.h"
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelSetting.h"
 
 namespace ty {
 class MeshRenderer;

@@ -12,8 +12,8 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TextureLibrary.h"
-#include "scenes/content/TruckBuilder.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckBuilder.h"
+#include "content/TruckCatalog.h"
 
 namespace scenes::menu {
 

@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "progress/LevelManager.h"
 #include "progress/PrefKeys.h"
-#include "scenes/menu/LevelPages.h"
+#include "frontend/LevelPages.h"
 #include "frontend/LockedLevelTap.h"
 #include "scenes/menu/MenuKeys.h"
 #include "frontend/MessagePlacement.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelSetting.h"
 
 namespace ty {
 class Button;

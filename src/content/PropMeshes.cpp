@@ -1,6 +1,6 @@
-#include "scenes/content/PropMeshes.h"
+#include "content/PropMeshes.h"
 
-#include "scenes/content/LevelSchema.h"
+#include "content/LevelSchema.h"
 
 // Sections: the kit, colours, one design per kind, the cache.
 #include <array>

@@ -1,4 +1,4 @@
-#include "scenes/content/SettingLook.h"
+#include "content/SettingLook.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"

@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "scenes/content/TruckCatalog.h"
-#include "scenes/content/TruckParts.h"
+#include "content/TruckCatalog.h"
+#include "content/TruckParts.h"
 
 namespace content::shapes {
 

@@ -1,4 +1,4 @@
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelSetting.h"
 
 #include <array>
 #include <utility>

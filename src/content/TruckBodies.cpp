@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/render/Meshes.h"
-#include "scenes/content/TruckShapes.h"
+#include "content/TruckShapes.h"
 
 namespace content::shapes {
 

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckCatalog.h"
 
 namespace ty {
 class Camera;

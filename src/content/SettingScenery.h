@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/Material.h"
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelSetting.h"
 
 namespace ty {
 class GameObject;

@@ -1,7 +1,7 @@
-#include "scenes/content/LevelMaterials.h"
+#include "content/LevelMaterials.h"
 
 #include "platform/render/TextureLibrary.h"
-#include "scenes/content/JsonCheck.h"
+#include "content/JsonCheck.h"
 
 namespace content {
 

@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelSetting.h"
 
 namespace ty {
 class GameObject;

@@ -1,10 +1,10 @@
-#include "scenes/content/AdConfig.h"
+#include "content/AdConfig.h"
 
 #include <cctype>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "scenes/content/JsonCheck.h"
+#include "content/JsonCheck.h"
 
 namespace content {
 

@@ -4,8 +4,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/LevelSetting.h"
+#include "content/LevelFile.h"
+#include "content/LevelSetting.h"
 
 namespace ty {
 class Light;

@@ -1,6 +1,6 @@
-#include "scenes/content/SettingScenery.h"
+#include "content/SettingScenery.h"
 
-#include "scenes/content/LevelSchema.h"
+#include "content/LevelSchema.h"
 
 // Sections: merging, placing, one function per setting, the entry point.
 #include <algorithm>
@@ -19,8 +19,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/TextureLibrary.h"
-#include "scenes/content/LevelMaterials.h"
-#include "scenes/content/PropMeshes.h"
+#include "content/LevelMaterials.h"
+#include "content/PropMeshes.h"
 
 namespace content {
 

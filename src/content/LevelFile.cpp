@@ -1,4 +1,4 @@
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 
 // Sections: field checks of components, objects, the document, the level list.
 #include <algorithm>
@@ -8,8 +8,8 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/TextureLibrary.h"
-#include "scenes/content/JsonCheck.h"
-#include "scenes/content/LevelSchema.h"
+#include "content/JsonCheck.h"
+#include "content/LevelSchema.h"
 
 namespace content {
 

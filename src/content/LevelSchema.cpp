@@ -1,4 +1,4 @@
-#include "scenes/content/LevelSchema.h"
+#include "content/LevelSchema.h"
 
 #include <algorithm>
 #include <map>

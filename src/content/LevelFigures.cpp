@@ -1,13 +1,13 @@
-#include "scenes/content/LevelFigures.h"
+#include "content/LevelFigures.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/content/JsonCheck.h"
-#include "scenes/content/LevelSchema.h"
-#include "scenes/content/TruckCatalog.h"
+#include "content/JsonCheck.h"
+#include "content/LevelSchema.h"
+#include "content/TruckCatalog.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "scenes/level/FirstTimeHints.h"
+#include "frontend/FirstTimeHints.h"
 
 #include <glm/glm.hpp>
 
@@ -13,8 +13,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Text.h"
 #include "progress/PrefKeys.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/level/LevelLookup.h"
+#include "content/LevelFile.h"
 
 std::string FirstTimeHints::ReverseHint() {
     switch (ty::Input::lastDevice()) {

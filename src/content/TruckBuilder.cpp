@@ -1,4 +1,4 @@
-#include "scenes/content/TruckBuilder.h"
+#include "content/TruckBuilder.h"
 
 // Sections: physics, BuildTruck. The cab and the bodies are in TruckCab.cpp and TruckBodies.cpp.
 #include <algorithm>
@@ -15,8 +15,8 @@
 #include "platform/render/Meshes.h"
 #include "platform/vehicle/TruckController.h"
 #include "platform/vehicle/TruckTuning.h"
-#include "scenes/content/TruckParts.h"
-#include "scenes/content/TruckShapes.h"
+#include "content/TruckParts.h"
+#include "content/TruckShapes.h"
 
 namespace content {
 

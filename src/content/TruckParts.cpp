@@ -1,4 +1,4 @@
-#include "scenes/content/TruckParts.h"
+#include "content/TruckParts.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,4 +1,4 @@
-#include "scenes/menu/LevelPages.h"
+#include "frontend/LevelPages.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/content/LevelFile.h"
+#include "content/LevelFile.h"
 
 namespace content {
 

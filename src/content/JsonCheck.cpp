@@ -1,4 +1,4 @@
-#include "scenes/content/JsonCheck.h"
+#include "content/JsonCheck.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The cab of every truck: a flat-fronted cab over the engine, or a cab behind a long bonnet.
 #include "platform/render/Meshes.h"
-#include "scenes/content/TruckShapes.h"
+#include "content/TruckShapes.h"
 
 namespace content::shapes {
 

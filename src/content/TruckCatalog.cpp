@@ -1,8 +1,8 @@
-#include "scenes/content/TruckCatalog.h"
+#include "content/TruckCatalog.h"
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
-#include "scenes/content/JsonCheck.h"
+#include "content/JsonCheck.h"
 
 namespace content {
 

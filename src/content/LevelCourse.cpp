@@ -23,13 +23,13 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Meshes.h"
 #include "platform/render/TextureLibrary.h"
-#include "scenes/content/JsonCheck.h"
-#include "scenes/content/LevelFile.h"
-#include "scenes/content/LevelMaterials.h"
-#include "scenes/content/PropMeshes.h"
-#include "scenes/content/SettingLook.h"
-#include "scenes/content/SettingScenery.h"
-#include "scenes/content/LevelSchema.h"
+#include "content/JsonCheck.h"
+#include "content/LevelFile.h"
+#include "content/LevelMaterials.h"
+#include "content/PropMeshes.h"
+#include "content/SettingLook.h"
+#include "content/SettingScenery.h"
+#include "content/LevelSchema.h"
 
 namespace content {
 
