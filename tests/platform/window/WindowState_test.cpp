@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/storage/CrashSafeFile.h"
 #include "platform/window/WindowPlacement.h"
 #include "platform/window/WindowState.h"
 
@@ -48,7 +49,7 @@ TEST_F(WindowStateFileTest, SavedStateLoadsBackAndAnAbsentFileIsNoWarning) {
     s.y = 40;
     s.fullscreen = true;
     ASSERT_TRUE(ty::SaveWindowState(path, s, error)) << error;
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_TRUE(ty::TempFilesOf(path).empty()) << "no temp file is left beside it";
     ASSERT_TRUE(ty::LoadWindowState(path, loaded, warning)) << warning;
     EXPECT_EQ(loaded.width, 1600);
     EXPECT_EQ(loaded.height, 900);
