@@ -11,7 +11,7 @@
 //   unlocks and records nothing.
 //
 // The static flags and the lives field under the names the level objects use
-// (GameManager::IsLevelComplete, IsLevelFail, viewingReplay, timesFailed) are views of the
+// (GameManager::IsLevelComplete, IsLevelFail, IsLevelPause, viewingReplay, timesFailed) are views of the
 // current run (RunFlag, LivesView below): reading one reads the run, writing one (a test's or a
 // scenario's set-up) is the run's own operation, so they cannot disagree with it.
 
