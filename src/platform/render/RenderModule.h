@@ -6,11 +6,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <cstdint>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderQuality.h"
 
 namespace ty {
 
@@ -57,6 +59,9 @@ public:
 
 private:
     void Capture();
+    // Reads the quality and anti-aliasing preferences; chooses and stores the level from the
+    // first 3D frames' times while none is stored.
+    void FollowQuality(bool scene3d, double frameMs);
     Window* window_;
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
@@ -65,6 +70,8 @@ private:
     std::function<void(bool, const std::string&)> screenshotDone_;
     std::vector<uint8_t> lastFrame_;
     int lastW_ = 0, lastH_ = 0;
+    bool qualityRead_ = false;
+    std::optional<QualityChooser> chooser_;
 };
 
 }  // namespace ty

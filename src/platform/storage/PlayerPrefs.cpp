@@ -184,6 +184,7 @@ bool PrefStore::ParseText(const std::string& text, std::map<std::string, Value>&
 // --- PlayerPrefs facade ---
 
 void PlayerPrefs::Install(PrefStore* store) { g_installed = store; }
+bool PlayerPrefs::Installed() { return g_installed != nullptr; }
 
 PrefStore& PlayerPrefs::store() {
     if (!g_installed) throw std::logic_error("PlayerPrefs used before a preference store was installed");
