@@ -307,7 +307,7 @@ void GlRenderer::BeginFrame(int width, int height, bool scene3d) {
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     sceneBound_ = false;
-    if (scene3d && (renderScale_ < 1.0f || msaaSamples_ > 0)) {
+    if (scene3d && UsesSceneTarget()) {
         sceneBound_ = BindScaledSceneTarget(width, height);
         if (sceneBound_) {
             width_ = sceneW_;
@@ -333,14 +333,16 @@ void GlRenderer::NoteFrameTime(double ms) {
 }
 
 // What each level costs: the 3D's share of the window, the shadow map's taps (1: the
-// hardware's 2x2 compare, 4: a wider soft edge) and the edge samples a pixel (low draws
-// fewer of them; the setting can turn them off at any level).
+// hardware's 2x2 compare, 4: a wider soft edge) and the edge samples a pixel: 4 at high, 2 at
+// medium, none at low, where software GL spends a third more a frame on even 2 (the stretch
+// of the smaller picture over the window softens its edges instead). The setting turns them
+// off at any level.
 void GlRenderer::ApplyQuality() {
     const bool low = quality_ == RenderQuality::Low;
     baseScale_ = quality_ == RenderQuality::High || !software_ ? 1.0f : low ? kMinRenderScale : kSoftwareRenderScale;
     renderScale_ = fixedScale_ > 0.0f ? fixedScale_ : multisampledWindow_ ? 1.0f : baseScale_;
     autoScale_ = software_ && fixedScale_ <= 0.0f && !multisampledWindow_ && !holdScale_;
-    msaaSamples_ = antiAliasing_ ? std::min(low ? 2 : 4, maxSamples_) : 0;
+    msaaSamples_ = antiAliasing_ && !low ? std::min(quality_ == RenderQuality::High ? 4 : 2, maxSamples_) : 0;
     if (msaaSamples_ < 2) msaaSamples_ = 0;
     const int taps = low ? 1 : 4;
     if (taps != shadowTaps_) {
@@ -385,17 +387,16 @@ bool GlRenderer::BindSceneTarget(int width, int height) {
         sceneW_ = width;
         sceneH_ = height;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("scaled scene framebuffer incomplete; drawing at full resolution");
+            Log::Warning("scene framebuffer incomplete; drawing into the window at full resolution");
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             renderScale_ = 1.0f;
+            fixedScale_ = 1.0f;
+            sceneTargetFailed_ = true;
+            msaaSamples_ = 0;
             return false;
         }
     }
-    if (msaaSamples_ > 0 && !BindMultisampleTarget()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        return renderScale_ < 1.0f;
-    }
-    if (msaaSamples_ == 0) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    if (msaaSamples_ == 0 || !BindMultisampleTarget()) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     return true;
 }
 
@@ -446,10 +447,30 @@ void GlRenderer::BlitSceneTo(int windowW, int windowH) {
 
 unsigned GlRenderer::CameraTarget() const {
     if (msaaSamples_ > 0 && msaaFbo_) return msaaFbo_;
-    return sceneFbo_ && renderScale_ < 1.0f ? sceneFbo_ : 0;
+    return sceneFbo_ && UsesSceneTarget() ? sceneFbo_ : 0;
+}
+
+// The 3D is drawn into the scene target and copied over the window (stretched when it is
+// smaller): the target keeps the picture for a held frame. A multisampled window cannot take
+// the copy and is drawn into directly.
+bool GlRenderer::UsesSceneTarget() const { return !multisampledWindow_ && !sceneTargetFailed_; }
+
+bool GlRenderer::BeginHeldFrame(int width, int height) {
+    if (!sceneHeld_ || !sceneFbo_) return false;
+    windowW_ = width_ = width;
+    windowH_ = height_ = height;
+    EmptyTrash();
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    return true;
 }
 
 void GlRenderer::EndScene() {
+    sceneHeld_ = sceneBound_;
     if (!sceneBound_) return;
     sceneBound_ = false;
     glDisable(GL_SCISSOR_TEST);
@@ -782,7 +803,7 @@ void GlRenderer::PlanWarmUp(int windowW, int windowH) {
     warmMesh_->Apply();
     auto& s = warmSteps_;
     // The scaled scene target at the window's size, then its stretch over the window.
-    if (renderScale_ < 1.0f || msaaSamples_ > 0) {
+    if (UsesSceneTarget()) {
         s.emplace_back([this, windowW, windowH] {
             if (BindScaledSceneTarget(windowW, windowH))
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -45,6 +45,9 @@ public:
     // Ends the 3D passes: a scaled scene is stretched over the window, where the UI then draws
     // at full resolution.
     void EndScene();
+    // Instead of BeginFrame and the 3D passes: the last 3D picture drawn is copied over the
+    // window again. False (nothing drawn) when there is none kept.
+    bool BeginHeldFrame(int width, int height);
     // Share of the window's width and height the 3D passes draw (0.5-1). On software GL it is
     // the quality level's (high 1, medium 0.75, low 0.5), or 0.5 while frames run over the
     // budget, unless TY_RENDER_SCALE fixes it; elsewhere 1.
@@ -121,6 +124,9 @@ private:
     int msaaW_ = 0, msaaH_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneBound_ = false;
+    bool sceneHeld_ = false;          // the scene target holds the last frame's 3D
+    bool sceneTargetFailed_ = false;  // incomplete: the 3D draws into the window
+    bool UsesSceneTarget() const;
     // Lit program variants by feature bits (kUnlit, kSpec, kReceive, kFog), built on first use.
     GlShader* Lit(unsigned features);
     std::unique_ptr<GlShader> lit_[16];

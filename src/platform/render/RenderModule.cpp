@@ -70,6 +70,12 @@ void RenderModule::Draw() {
     lastDraw_ = now;
     const int w = window_->width(), h = window_->height();
 
+    GameObject* held = heldWhile_.TryGet();
+    if (held && !held->activeInHierarchy()) heldWhile_ = nullptr;
+    if (held && held->activeInHierarchy() && gl_->BeginHeldFrame(w, h)) {
+        DrawUiAndPresent(w, h);
+        return;
+    }
     GlRenderer::SceneList scene;
     Engine& engine = Engine::Current();
     std::vector<MeshRenderer*> renderers;
@@ -89,6 +95,10 @@ void RenderModule::Draw() {
         for (Camera* cam : cameras) gl_->RenderCamera(*cam, scene, stats_);
     }
     gl_->EndScene();
+    DrawUiAndPresent(w, h);
+}
+
+void RenderModule::DrawUiAndPresent(int w, int h) {
     if (const UiModule* ui = UiModule::Current()) {
         Batch2D& batch = gl_->ui();
         batch.Begin(w, h);
@@ -100,6 +110,8 @@ void RenderModule::Draw() {
     ++stats_.framesDrawn;
     stats_.staticShadowRenders = gl_->staticShadowRenders();
     stats_.renderScale = gl_->renderScale();
+    stats_.quality = gl_->quality();
+    stats_.antiAliasingSamples = gl_->antiAliasingSamples();
     if (keepLastFrame || !screenshotPath_.empty()) Capture();
     if (swapBuffers) window_->SwapBuffers();
     FrameStats::MarkPresented();
@@ -116,7 +128,9 @@ void RenderModule::FollowQuality(bool scene3d, double frameMs) {
             gl_->SetQuality(*stored);
             return;
         }
-        chooser_.emplace(gl_->quality(), 1000.0 / 60.0);
+        // A level may take half a 60 Hz frame: the rest is the game's, the driver's and the
+        // slack for busier scenes (the render scale still drops on a slow stretch).
+        chooser_.emplace(gl_->quality(), 1000.0 / 120.0);
         // The level's own render scale while it is measured, or a drop would hide its cost.
         gl_->HoldRenderScale(true);
     }

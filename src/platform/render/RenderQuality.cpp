@@ -28,8 +28,7 @@ bool QualityChooser::Note(double ms) {
     if (at + 1 < kMeasuredFrames) return false;
     std::array<double, kMeasuredFrames> sorted = ms_;
     std::nth_element(sorted.begin(), sorted.begin() + kMeasuredFrames / 2, sorted.end());
-    // The same margin as the render scale's: a level that needs 90 % of the budget is too much.
-    if (sorted[kMeasuredFrames / 2] > budgetMs_ * 0.9 && quality_ != RenderQuality::Low) {
+    if (sorted[kMeasuredFrames / 2] > budgetMs_ && quality_ != RenderQuality::Low) {
         quality_ = quality_ == RenderQuality::High ? RenderQuality::Medium : RenderQuality::Low;
         seen_ = 0;
         return true;

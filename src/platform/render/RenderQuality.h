@@ -24,6 +24,7 @@ public:
     static constexpr int kSettleFrames = 20;
     static constexpr int kMeasuredFrames = 60;
 
+    // `budgetMs`: the median frame time a level may take.
     QualityChooser(RenderQuality start, double budgetMs) : quality_(start), budgetMs_(budgetMs) {}
     // One drawn 3D frame's time. Returns true when the level changed (step down) or was settled.
     bool Note(double ms);

@@ -41,6 +41,20 @@ void Stack(PartSet& p, const Frame& f, float x, float radius) {
     p.Cylinder(Finish::Chrome, radius, top - f.frameTop, kChrome, {x, (top + f.frameTop) * 0.5f, f.cabBack - 0.1f}, {}, 8);
 }
 
+// The driver seen through the tinted glass: head and shoulders, dimmed by the tint, laid on
+// the windscreen and on the driver's door window (the cab is solid inside).
+void Driver(PartSet& p, const Frame& f, float winY, float winH, float front, float sideZ) {
+    const float x = -f.W * 0.22f;
+    const glm::vec3 skin = glm::vec3(0.62f, 0.45f, 0.36f) * 0.45f, shirt = glm::vec3(0.22f, 0.3f, 0.45f) * 0.45f;
+    const ty::Mesh& head = *ty::Meshes::Sphere(0.5f, 10);
+    const float headY = winY + winH * 0.1f, shoulderY = winY - winH * 0.36f;
+    p.Add(Finish::Matte, head, skin, {x, headY, front + 0.045f}, {}, {0.24f, 0.29f, 0.02f});
+    p.Box(Finish::Matte, {0.56f, winH * 0.28f, 0.015f}, shirt, {x, shoulderY, front + 0.045f});
+    const float side = -(f.W * 0.5f + 0.025f);
+    p.Add(Finish::Matte, head, skin, {side, headY, sideZ}, {}, {0.02f, 0.29f, 0.26f});
+    p.Box(Finish::Matte, {0.015f, winH * 0.28f, 0.4f}, shirt, {side, shoulderY, sideZ - 0.04f});
+}
+
 }  // namespace
 
 void BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
@@ -68,6 +82,7 @@ void BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
         p.Box(Finish::Matte, {0.3f, 0.06f, 0.6f}, kDark, {s * (f.W * 0.5f - 0.15f), bottom - 0.12f, cabZ + 0.3f});
     }
     p.Box(Finish::Matte, {f.W - 0.1f, 0.08f, 0.3f}, look.trimColor, {0.0f, winY + winH * 0.5f + 0.08f, front + 0.1f});
+    Driver(p, f, winY, winH, front, cabZ + kCabLength * 0.1f);
     // Marker lamps along the roof's front edge.
     for (int i = -2; i <= 2; ++i)
         p.Box(Finish::Matte, {0.12f, 0.07f, 0.08f}, kAmber, {0.28f * static_cast<float>(i), f.cabTop + 0.03f, front - 0.15f});

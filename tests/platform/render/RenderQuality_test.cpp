@@ -28,12 +28,13 @@ TEST(QualityChooser, StepsDownOneLevelARoundUntilTheFramesHold) {
     };
     const Case cases[] = {
         {RenderQuality::High, {5.0}, RenderQuality::High},
-        {RenderQuality::High, {20.0, 8.0}, RenderQuality::Medium},
+        {RenderQuality::Medium, {8.3}, RenderQuality::Medium},  // at the budget holds
+        {RenderQuality::High, {20.0, 6.0}, RenderQuality::Medium},
         {RenderQuality::Medium, {20.0, 20.0}, RenderQuality::Low},  // low is as far as it goes
-        {RenderQuality::High, {15.5, 15.5, 15.5}, RenderQuality::Low},  // over 90 % of 16.7 ms
+        {RenderQuality::High, {8.4, 8.4, 8.4}, RenderQuality::Low},  // just over the budget
     };
     for (const Case& k : cases) {
-        QualityChooser c(k.start, 1000.0 / 60.0);
+        QualityChooser c(k.start, 1000.0 / 120.0);
         for (double ms : k.rounds) {
             EXPECT_FALSE(c.settled());
             EXPECT_TRUE(Round(c, ms));
@@ -46,9 +47,9 @@ TEST(QualityChooser, StepsDownOneLevelARoundUntilTheFramesHold) {
 }
 
 TEST(QualityChooser, LoadHitchesInTheSettlingFramesAndSingleSpikesDoNotCount) {
-    QualityChooser c(RenderQuality::High, 1000.0 / 60.0);
+    QualityChooser c(RenderQuality::High, 1000.0 / 120.0);
     for (int i = 0; i < QualityChooser::kSettleFrames; ++i) c.Note(400.0);
-    for (int i = 0; i < QualityChooser::kMeasuredFrames; ++i) c.Note(i % 10 == 0 ? 90.0 : 6.0);
+    for (int i = 0; i < QualityChooser::kMeasuredFrames; ++i) c.Note(i % 10 == 0 ? 90.0 : 5.0);
     EXPECT_TRUE(c.settled());
     EXPECT_EQ(c.quality(), RenderQuality::High);
 }
