@@ -36,9 +36,10 @@ void Nose(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f, float
 }
 
 // Exhaust stack just behind the cab, from the frame to a little over the roof.
-void Stack(PartSet& p, const Frame& f, float x, float radius) {
+vec3 Stack(PartSet& p, const Frame& f, float x, float radius) {
     const float top = f.cabTop + 0.3f;
     p.Cylinder(Finish::Chrome, radius, top - f.frameTop, kChrome, {x, (top + f.frameTop) * 0.5f, f.cabBack - 0.1f}, {}, 8);
+    return {x, top, f.cabBack - 0.1f};
 }
 
 // The driver seen through the tinted glass: head and shoulders, dimmed by the tint, laid on
@@ -57,12 +58,13 @@ void Driver(PartSet& p, const Frame& f, float winY, float winH, float front, flo
 
 }  // namespace
 
-void BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
+vec3 BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
     const bool longNose = IsLongNose(look.style);
     const float cabZ = f.cabBack + kCabLength * 0.5f;
     const float bottom = f.cabBottom();
     const float cabH = f.cabTop - bottom;
     const float front = f.cabBack + kCabLength;
+    vec3 exhaust{0.0f};
     p.Rounded(Finish::Paint, {f.W, cabH, kCabLength}, 0.18f, look.cabColor, {0.0f, bottom + cabH * 0.5f, cabZ});
 
     // Windscreen, door windows and the quarter windows behind them, a sun visor over the screen.
@@ -99,19 +101,20 @@ void BuildCab(PartSet& p, Lamps& lamps, const TruckLook& look, const Frame& f) {
                       {s * (f.W * 0.5f - 0.2f), f.r * 2.0f + 0.05f, f.cabFront - 1.05f});
         Nose(p, lamps, look, f, f.cabFront, bottom, hoodH * 0.62f, f.W * 0.5f);
         // Twin stacks behind the cab.
-        for (float s : {-1.0f, 1.0f}) Stack(p, f, s * (f.W * 0.5f - 0.14f), 0.09f);
+        for (float s : {-1.0f, 1.0f}) exhaust = Stack(p, f, s * (f.W * 0.5f - 0.14f), 0.09f);
     } else {
         // Roof deflector over the flat front.
         p.Add(Finish::Paint, *ty::Meshes::Ramp(f.W - 0.3f, 0.35f, 1.2f), look.trimColor,
               {0.0f, f.cabTop, cabZ - 0.3f}, {0.0f, 180.0f, 0.0f});
         Nose(p, lamps, look, f, front, bottom, cabH * 0.26f, f.W * 0.6f);
-        Stack(p, f, f.W * 0.5f - 0.12f, 0.08f);
+        exhaust = Stack(p, f, f.W * 0.5f - 0.12f, 0.08f);
     }
     // Fuel tank and air tank under the cab's back.
     p.Cylinder(Finish::Chrome, 0.28f, 1.0f, kChrome, {-(f.W * 0.5f - 0.3f), f.r + 0.2f, f.cabBack - 0.7f},
                {90.0f, 0.0f, 0.0f});
     p.Cylinder(Finish::Matte, 0.16f, 0.8f, kGrey, {f.W * 0.5f - 0.25f, f.r + 0.15f, f.cabBack - 0.7f},
                {90.0f, 0.0f, 0.0f}, 8);
+    return exhaust;
 }
 
 }  // namespace content::shapes
