@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/storage/CrashSafeFile.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        insideSave += fs::exists(dir / "data" / "prefs.json.tmp");
+        insideSave += !ty::TempFilesOf((dir / "data" / "prefs.json").string()).empty();
         duringStart += delay < firstSave;
         const auto r0 = Clock::now();
         const int coins = Coins(prefs, error);

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Inspector.h"
 #include "platform/core/Log.h"
-#include "platform/net/Picture.h"
+#include "platform/net/PictureDecode.h"
 #include "platform/net/WebRequest.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -54,11 +54,16 @@ ty::Routine Downloader::Download(std::string url, ty::Ref<ty::Image> Image1) {
                          (result.error.empty() ? "HTTP " + std::to_string(result.status) : result.error));
         co_return;
     }
-    std::string error;
+    if (!Image1) co_return;
     const std::string key = "house:" + Image1->gameObject().name();
-    auto texture = ty::net::DecodePicture(result.body, error, key);
+    // Decoded off the main thread: a picture that costs seconds must not freeze the game.
+    auto decode = ty::net::PictureDecode::Start(result.body, key);
+    // Named, not a temporary of the co_await: GCC 12 destroys a temporary lambda there twice.
+    const ty::WaitUntil decoded([decode] { return decode->Finished(); });
+    co_await decoded;
+    const std::shared_ptr<ty::Texture>& texture = decode->texture();
     if (!texture) {
-        ty::Log::Warning("house ad " + url + " refused: " + error);
+        ty::Log::Warning("house ad " + url + " refused: " + decode->error());
         co_return;
     }
     ty::Image* image = Image1.TryGet();

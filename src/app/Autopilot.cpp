@@ -23,6 +23,7 @@ constexpr float kLateralAccel = 1.2f;  // m/s², speed limit in curves
 constexpr float kHazardRadius = 2.2f;  // half the size of a moving obstacle, with margin
 constexpr float kHazardMargin = 1.4f;  // kept between the truck's side and a moving vehicle's box
 constexpr float kSample = 0.5f;        // metres between path samples
+constexpr float kHandsSeconds = 1.2f;  // how long a novice's steering or pedal error lasts
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
@@ -231,12 +232,15 @@ void Autopilot::FixedUpdate() {
         stopping_ = false;
         finished_ = false;
         configured_ = true;
+        pending_.clear();
+        rng_ = seed * 2654435761u + 12345u;
+        wander_ = foot_ = 0.0f;
         PrepareCrossings();
     }
     ty::VehicleInput in;
     if (finished_) {
         in.brake = 1.0f;
-        t->codeInput = in;
+        Apply(*t, in);
         return;
     }
     const Leg& leg = legs_[static_cast<size_t>(leg_)];
@@ -274,13 +278,20 @@ void Autopilot::FixedUpdate() {
                 finished_ = true;
             }
         }
-        t->codeInput = in;
+        Apply(*t, in);
         return;
     }
 
     // Pure pursuit: a look-ahead point on the path, the arc through it, the steering for it.
     const float lookAhead = std::clamp(2.5f + 0.6f * std::fabs(speed), 3.0f, 7.0f);
-    const glm::vec3 target = PointAt(leg, s_ + lookAhead);
+    float reach = s_ + lookAhead;
+    if (novice)  // no further than the next waypoint ahead
+        for (size_t i = 1; i < leg.cumulative.size(); ++i)
+            if (leg.cumulative[i] > s_ + 0.5f) {
+                reach = std::min(reach, std::max(leg.cumulative[i], s_ + 2.0f));
+                break;
+            }
+    const glm::vec3 target = PointAt(leg, reach);
     const glm::vec3 toTarget = target - pos;
     const float dist = std::max(glm::length(toTarget), 0.5f);
     // The truck's right (+x) turned to the heading; positive steering turns towards it.
@@ -316,7 +327,34 @@ void Autopilot::FixedUpdate() {
     } else if (err < -0.4f || target_v <= 0.01f) {
         in.brake = std::clamp(-0.5f * err, 0.15f, 1.0f);
     }
-    t->codeInput = in;
+    Apply(*t, in);
+}
+
+void Autopilot::Apply(ty::TruckController& t, ty::VehicleInput in) {
+    if (!novice) {
+        t.codeInput = in;
+        return;
+    }
+    auto uniform = [this] {  // -1..1, from the attempt's own seed
+        rng_ = rng_ * 1664525u + 1013904223u;
+        return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24) * 2.0f - 1.0f;
+    };
+    // A slow wander of the hands on the wheel and of the foot on the pedal: each a random walk
+    // pulled back to zero over kHandsSeconds, whose spread is the noise given.
+    const float dt = ty::Time::fixedDeltaTime();
+    const float kick = std::sqrt(2.0f * dt / kHandsSeconds) * 1.732f;  // uniform() has a spread of 1/sqrt(3)
+    wander_ += -wander_ * dt / kHandsSeconds + steerNoise * kick * uniform();
+    foot_ += -foot_ * dt / kHandsSeconds + throttleNoise * kick * uniform();
+    in.steer = std::clamp(in.steer + wander_, -1.0f, 1.0f);
+    if (in.throttle > 0.0f) in.throttle = std::clamp(in.throttle * (1.0f + foot_), 0.0f, 1.0f);
+    pending_.push_back(in);
+    const size_t lag = static_cast<size_t>(std::lround(reactionDelay / std::max(ty::Time::fixedDeltaTime(), 1e-3f)));
+    if (pending_.size() <= lag) {
+        t.codeInput = {};
+        return;
+    }
+    t.codeInput = pending_.front();
+    pending_.erase(pending_.begin());
 }
 
 void Autopilot::OnDisable() {

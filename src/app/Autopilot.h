@@ -7,12 +7,15 @@
 // level root are waited for: the truck holds before a crossing while the obstacle's predicted
 // path would meet it there (a sliding block or a crossing car or truck counted by its own box,
 // over one whole period of its motion).
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "scenes/content/LevelFile.h"
+
+#include "platform/vehicle/VehicleInput.h"
 
 namespace ty {
 class Scrollbar;
@@ -30,6 +33,13 @@ public:
     float truckWidth = 2.5f;
     float cruiseSpeed = 5.0f;    // m/s, forward legs without their own speed
     float reverseSpeed = 2.2f;   // m/s, reverse legs
+    // A novice at the wheel: acts on what it saw a reaction delay ago, steers and works the
+    // pedals with seeded noise, and looks no further ahead than the next waypoint.
+    bool novice = false;
+    uint32_t seed = 1;
+    float reactionDelay = 0.25f;  // s
+    float steerNoise = 0.2f;      // spread of the steering error, of full lock
+    float throttleNoise = 0.3f;   // spread of the pedal error
     // The HUD's gear selector (0 forward, 1 reverse); without one the gear is set directly.
     ty::Ref<ty::Scrollbar> gearSelector;
 
@@ -79,6 +89,11 @@ private:
     bool HazardMayBlock(const Crossing& c, float s, float speed) const;
     float LegSpeedAt(const Leg& leg, float s) const;
 
+    void Apply(ty::TruckController& t, ty::VehicleInput in);  // through the novice's hands
+    std::vector<ty::VehicleInput> pending_;  // what the novice decided, oldest first
+    uint32_t rng_ = 0;
+    float wander_ = 0.0f;  // the novice's slow steering error, of full lock
+    float foot_ = 0.0f;    // and pedal error, of the pedal
     std::vector<Leg> legs_;
     std::vector<Crossing> crossings_;
     int leg_ = 0;

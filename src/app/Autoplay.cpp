@@ -13,7 +13,7 @@
 
 namespace app {
 
-AutoplayResult PlayLevelWithAutopilot(int levelIndex, RuntimeOptions options, float timeout) {
+AutoplayResult PlayLevelWithAutopilot(int levelIndex, RuntimeOptions options, float timeout, uint32_t noviceSeed) {
     AutoplayResult r;
     std::string error;
     // The designer's test-level switch: this level and truck whatever the save holds.
@@ -30,6 +30,10 @@ AutoplayResult PlayLevelWithAutopilot(int levelIndex, RuntimeOptions options, fl
     }
     r.startupWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     r.engaged = pilot != nullptr;
+    if (pilot && noviceSeed > 0) {
+        pilot->novice = true;
+        pilot->seed = noviceSeed;
+    }
     if (GameManager* gm = GameManager::Instance.TryGet(); pilot && gm)
         if (ty::GameObject* root = gm->AllLevels[static_cast<size_t>(gm->currentLevelNumber)].TryGet())
             r.drawObjects = static_cast<int>(root->GetComponentsInChildren<ty::MeshRenderer>(true).size());

@@ -1,6 +1,7 @@
 #pragma once
 // One level played by the autopilot in a fresh headless game that enters the level scene
 // directly (used by --autoplay and its benchmark).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ struct AutoplayResult {
     int drawObjects = 0;       // mesh renderers of the level's course (the frame-rate budget)
 };
 
+// `noviceSeed` above 0 puts the novice driver at the wheel, with that seed.
 AutoplayResult PlayLevelWithAutopilot(int levelIndex, RuntimeOptions options,
-                                      float timeout = 240.0f);
+                                      float timeout = 240.0f, uint32_t noviceSeed = 0);
 
 // The difficulty table of the levels (figures from their files, see LevelFigures.h), with the
 // draw objects each course had when played; one row per level, then whether the score rises.

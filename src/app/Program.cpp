@@ -18,6 +18,7 @@
 #include "platform/render/FrameStats.h"
 #include "replay/AttemptFile.h"
 #include "replay/ReplaySession.h"
+#include "scenes/LevelScene.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/TruckCatalog.h"
 
@@ -48,6 +49,9 @@ RuntimeOptions RuntimeOptionsFor(const ProgramOptions& o, bool headless) {
     return ro;
 }
 
+// Where an installed player looks for help (the source tree's README is not on their machine).
+constexpr const char* kHelpHint = "see truckyard --help or man 6 truckyard";
+
 int RunHeadless(const ProgramOptions& o) {
     Runtime runtime;
     std::string error;
@@ -65,6 +69,16 @@ int RunWindowed(const ProgramOptions& o) {
     Runtime runtime;
     std::string error;
     if (!runtime.Start(RuntimeOptionsFor(o, false), error)) {
+        // A second game on the same save, or a display that cannot be reached, is the player's
+        // to fix: a hidden demo would only hide it.
+        if (runtime.startFailure() == StartFailure::DataDirInUse) {
+            std::cerr << "truckyard: " << error << "\n";
+            return 1;
+        }
+        if (runtime.startFailure() == StartFailure::NoRealDisplay) {
+            std::cerr << "truckyard: cannot open a window: " << error << " (" << kHelpHint << ")\n";
+            return 1;
+        }
         std::cerr << "truckyard: cannot open a window (" << error
                   << "); running the headless demo instead\n";
         return -1;
@@ -101,12 +115,13 @@ int RunReplay(const ProgramOptions& o) {
         std::cerr << "truckyard: --replay " << o.replay << ": " << error << "\n";
         return 2;
     }
-    std::vector<content::LevelEntry> levels;
-    if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
+    // The levels the level scene will hold: with test_courses, the test courses.
+    int levelCount = 0;
+    if (!scenes::PlayableLevelCount(FindAssetsDir(), levelCount, error)) {
         std::cerr << "truckyard: " << error << "\n";
         return 2;
     }
-    if (static_cast<size_t>(attempt.level) >= levels.size() ||
+    if (attempt.level >= levelCount ||
         static_cast<size_t>(attempt.truck) >= content::Trucks().size()) {
         std::cerr << "truckyard: --replay " << o.replay << ": level " << attempt.level + 1 << " or truck "
                   << attempt.truck + 1 << " is not in this game\n";
@@ -204,11 +219,52 @@ int RunAutoplay(const ProgramOptions& o, int count = -1) {
     return wins == static_cast<int>(levels.size()) ? 0 : 1;
 }
 
+// The novice table: each level tried kNoviceAttempts times by the novice driver (seeds 1..n),
+// the share won without a life lost, and how far it falls from the level before in its setting.
+int RunNoviceAutoplay(const ProgramOptions& o) {
+    constexpr int kNoviceAttempts = 40;
+    std::string error;
+    std::vector<content::LevelEntry> levels;
+    if (!content::LoadAllLevels(FindAssetsDir() + "/levels", levels, error)) {
+        std::cerr << "truckyard: " << error << "\n";
+        return 1;
+    }
+    ty::Log::SetConsole(false);
+    std::printf("novice driver: %d attempts a level (reaction 0.25 s, unsteady hands, looks to the next waypoint)\n",
+                kNoviceAttempts);
+    std::printf("%-6s %-28s %-8s %12s %6s\n", "level", "name", "setting", "clean wins", "fall");
+    int previous = -1;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        int clean = 0;
+        for (int k = 1; k <= kNoviceAttempts; ++k) {
+            const std::string scratch = o.dataDir.empty() ? MakeScratchDir("truckyard-novice") : o.dataDir;
+            RuntimeOptions ro = RuntimeOptionsFor(o, true);
+            ro.dataDir = scratch;
+            const AutoplayResult r = PlayLevelWithAutopilot(static_cast<int>(i), ro, 240.0f, static_cast<uint32_t>(k));
+            clean += r.outcome > 0 && r.livesLost == 0;
+            std::error_code ec;
+            if (o.dataDir.empty()) std::filesystem::remove_all(scratch, ec);
+        }
+        const int share = clean * 100 / kNoviceAttempts;
+        const bool first = i % 12 == 0;  // a setting's first level
+        std::printf("%-6zu %-28s %-8s %11d%% %6s\n", i + 1, levels[i].name.c_str(),
+                    std::string(content::SettingName(levels[i].setting)).c_str(), share,
+                    first || previous < 0 ? "" : std::to_string(previous - share).c_str());
+        std::fflush(stdout);
+        previous = share;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
     ProgramOptions o;
-    if (int rc = ParseCommandLine(argc, argv, o); rc >= 0) return rc;
+    // The levels' files are counted, not read: --level is checked before anything is written.
+    std::vector<std::string> levelFiles;
+    std::string listError;
+    content::ListLevelFiles(FindAssetsDir() + "/levels", levelFiles, listError);
+    if (int rc = ParseCommandLine(argc, argv, o, static_cast<int>(levelFiles.size())); rc >= 0) return rc;
     if (o.verbose) {
         ty::Log::SetConsoleLevel(ty::LogLevel::Debug);
         ty::Log::SetFileLevel(ty::LogLevel::Debug);
@@ -257,12 +313,12 @@ int RunProgram(int argc, char** argv) {
         return RunScenarioFile(o.scenario, so);
     }
     if (!o.replay.empty()) return RunReplay(o);
+    if (o.autoplay && o.novice) return RunNoviceAutoplay(o);
     if (o.autoplay) return RunAutoplay(o);
     if (o.headless) return RunHeadless(o);
     if (!HasDisplay()) {
         std::cerr << "truckyard: no display found; running the headless demo instead: the autopilot "
-                     "drives the first " << kDemoLevels << " levels (see README: scripts/screenshot "
-                     "shows the game under Xvfb)\n";
+                     "drives the first " << kDemoLevels << " levels (" << kHelpHint << ")\n";
         return RunAutoplay(o, kDemoLevels);
     }
     int rc = RunWindowed(o);

@@ -16,6 +16,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ads/AdSimulation.h"
+#include "platform/core/UserDirs.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
@@ -52,18 +53,11 @@ std::string FindAssetsDir() {
     return TY_SOURCE_ASSETS;
 }
 
-static std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "truckyard").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".local" / "share" / "truckyard").string();
-    return (fs::temp_directory_path() / "truckyard").string();
-}
-
 Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
-    if (engine_ && !shutDown_) Shutdown();
+    // A start that failed half way saves nothing: the store was never played with.
+    if (engine_ && started_ && !shutDown_) Shutdown();
     // The engine's objects go before the window whose GL context their resources live in.
     engine_.reset();
     window_.reset();
@@ -72,12 +66,26 @@ Runtime::~Runtime() {
 
 bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     options_ = options;
-    std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::string dataDir = options.dataDir.empty() ? ty::UserDataDir() : options.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) {
         error = "cannot create the data directory " + dataDir + ": " + ec.message();
+        startFailure_ = StartFailure::Other;
         return false;
+    }
+    // Two games on one store would each save over the other's progress at quit.
+    std::string lockError;
+    switch (lock_.Acquire(dataDir, lockError)) {
+        case ty::DataDirLock::Result::Locked: break;
+        case ty::DataDirLock::Result::HeldElsewhere:
+            error = lockError;
+            startFailure_ = StartFailure::DataDirInUse;
+            return false;
+        case ty::DataDirLock::Result::Failed:
+            // A directory we cannot lock we may still read and write: play on, say so.
+            ty::Log::Warning(lockError + "; a second game on this data directory would not be refused");
+            break;
     }
     ty::Application::SetPersistentDataPath(dataDir);
     ty::Application::SetAssetsPath(options.assetsDir.empty() ? FindAssetsDir() : options.assetsDir);
@@ -103,6 +111,7 @@ bool Runtime::Start(const RuntimeOptions& options, std::string& error) {
     engine_->Frame(0.0f);
     if (!options.screenshot.empty() && !RequestScreenshot(options.screenshot))
         ty::Log::Info("screenshot " + options.screenshot + " skipped: headless run");
+    started_ = true;
     return true;
 }
 
@@ -220,11 +229,13 @@ bool Runtime::InstallModules(std::string& error) {
         const std::string stateFile = ty::WindowStateFile(options_.dataDir);
         ty::ChooseWindowConfig(wc, stateFile, options_.window);
         if (!window_->Open(wc, error)) {
+            startFailure_ = window_->noRealDisplay() ? StartFailure::NoRealDisplay : StartFailure::Other;
             window_.reset();
             return false;
         }
         auto& windowModule = engine_->AddModule(std::make_unique<ty::WindowModule>(*window_, stateFile));
         windowModule.screenshot = [this](const std::string& file) { RequestScreenshot(file); };
+        if (wc.fullscreen != wc.fullscreenWithoutRequest) windowModule.KeepSavedFullscreen(wc.fullscreenWithoutRequest);
     }
     engine_->AddModule(std::make_unique<ty::InputModule>());
     // Full-screen ads take the pointer before the game's UI sees it.

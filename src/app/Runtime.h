@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/storage/DataDirLock.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/WindowPlacement.h"
 
@@ -29,6 +30,14 @@ struct RuntimeOptions {
     ty::WindowRequest window;  // --window, --fullscreen
 };
 
+// Why Start failed, for the program to choose its message and exit status.
+enum class StartFailure {
+    None,
+    DataDirInUse,  // another running game holds the data directory's lock
+    NoRealDisplay, // only an offscreen or dummy video driver was left, and none was asked for
+    Other,
+};
+
 class Runtime {
 public:
     Runtime();
@@ -37,6 +46,7 @@ public:
     // Opens the data directory, log and preferences, builds the engine and loads scene 0
     // (without running a frame). False with `error` when the game cannot start.
     bool Start(const RuntimeOptions& options, std::string& error);
+    StartFailure startFailure() const { return startFailure_; }
     void Frame(float dt);
     bool quitRequested() const;
     // Saves the preference store (as quitting does); false when the save failed.
@@ -54,6 +64,9 @@ private:
     void PaceToTransfers(float dt);
     void WarmUp();
     RuntimeOptions options_;
+    StartFailure startFailure_ = StartFailure::None;
+    // Held from Start to the end, released last (after the final save).
+    ty::DataDirLock lock_;
     // Headless frames run faster than real time; while a transfer is in flight they are held
     // to the wall clock, so game time never outruns the transfer's own timeouts.
     bool pacing_ = false;
@@ -64,6 +77,7 @@ private:
     std::unique_ptr<ty::Engine> engine_;
     ty::RenderModule* render_ = nullptr;
     size_t hudSizesBaked_ = 0;  // WarmUp's font steps, windowed only
+    bool started_ = false;
     bool shutDown_ = false;
 };
 

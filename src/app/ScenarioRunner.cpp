@@ -22,6 +22,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/storage/PlayerPrefs.h"
 
 namespace app {
 
@@ -172,9 +173,12 @@ ScenarioRunner::Outcome ScenarioRunner::Launch() {
     ro.dataDir = options_.dataDir;
     ro.seed = options_.seed;
     ro.screenshot = options_.screenshot;
-    // Service answers given before launch are in place before the first frame asks for them.
+    // The scenario's preferences are in the store, and service answers given before launch in
+    // place, before the first frame reads either: the boot scene finds a store that a previous
+    // launch could have left.
     Outcome early = Outcome::Go;
     ro.beforeFirstFrame = [this, &early] {
+        WritePendingPrefs(ty::PlayerPrefs::store());
         for (const ScenarioCommand& cmd : beforeLaunch_)
             if (early == Outcome::Go) early = Service(cmd);
     };
@@ -183,7 +187,12 @@ ScenarioRunner::Outcome ScenarioRunner::Launch() {
         Note("cannot start the game: " + error);
         return Outcome::Broken;
     }
-    ty::PrefStore& prefs = runtime_->prefs();
+    if (early != Outcome::Go) return early;
+    Step();
+    return Outcome::Go;
+}
+
+void ScenarioRunner::WritePendingPrefs(ty::PrefStore& prefs) {
     for (const PendingPref& p : prefsToSet_) {
         if (p.type == "int") {
             long long v = 0;
@@ -198,9 +207,6 @@ ScenarioRunner::Outcome ScenarioRunner::Launch() {
         }
     }
     if (!prefsToSet_.empty()) prefs.Save();
-    if (early != Outcome::Go) return early;
-    Step();
-    return Outcome::Go;
 }
 
 ty::GameObject* ScenarioRunner::Resolve(const std::string& text, std::string& why, bool& broken) {

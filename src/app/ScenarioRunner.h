@@ -40,6 +40,7 @@ private:
     Outcome Execute(const ScenarioCommand& cmd);
     Outcome Setup(const ScenarioCommand& cmd);
     Outcome Launch();
+    void WritePendingPrefs(ty::PrefStore& prefs);
     Outcome Act(const ScenarioCommand& cmd);
     Outcome Expect(const ScenarioCommand& cmd);
     Outcome Service(const ScenarioCommand& cmd);

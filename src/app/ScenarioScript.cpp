@@ -12,8 +12,14 @@
 #include <sstream>
 
 #include "app/ScenarioServices.h"
+#include "platform/core/FileRead.h"
 
 namespace app {
+
+namespace {
+// A script is a few hundred lines; far more is not one.
+constexpr size_t kMaxScenarioBytes = 1u << 20;
+}  // namespace
 
 bool ParseIntStrict(const std::string& s, long long& out) {
     if (s.empty()) return false;
@@ -279,7 +285,8 @@ const std::map<std::string, CommandSpec>& Commands() {
          }}},
         {"expect-opened-url", {1, 1, {}}},
         {"expect-shown", {2, 2, All({OneOfAt(0, {"banner", "rect", "rect1", "house-banner", "house-rect",
-                                                 "house-rect1", "interstitial", "rewarded"}),
+                                                 "house-rect1", "social-banner", "social-rect", "interstitial",
+                                                 "rewarded"}),
                                      OneOfAt(1, {"true", "false"})})}},
         {"expect-no-errors", {0, 0, {}}},
         {"screenshot", {1, 1, {}}},
@@ -299,6 +306,7 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
     std::string line;
     int lineNo = 0;
     bool launched = false;
+    std::string ended;  // "quit" or "crash" once one was read: nothing may follow
     while (std::getline(in, line)) {
         ++lineNo;
         std::vector<ScenarioToken> toks;
@@ -324,6 +332,9 @@ bool ParseScenario(const std::string& file, const std::string& text, ScenarioScr
                         ", got " + std::to_string(cmd.args.size()));
         }
         if (spec.check && !spec.check(cmd.args, why)) return fail(why);
+        if (!ended.empty())
+            return fail("'" + cmd.name + "' follows '" + ended + "', after which nothing runs");
+        if (cmd.name == "quit" || cmd.name == "crash") ended = cmd.name;
         if (!CheckServiceCommand(cmd, why)) return fail(why);
         bool setup = cmd.name == "seed" || cmd.name == "set-pref" || cmd.name == "setting";
         if (setup && launched) return fail("'" + cmd.name + "' must come before 'launch'");
@@ -349,14 +360,12 @@ bool LoadScenarioFile(const std::string& path, ScenarioScript& out, std::string&
         error = path + ": cannot read the file (" + (exists ? "not a regular file" : "it does not exist") + ")";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (!in && !in.eof()) {
-        error = path + ": cannot read the file";
+    std::string text, why;
+    if (ty::ReadWholeFile(path, kMaxScenarioBytes, text, why) != ty::ReadResult::Ok) {
+        error = path + ": cannot read the file (" + why + ")";
         return false;
     }
-    return ParseScenario(path, buf.str(), out, error);
+    return ParseScenario(path, text, out, error);
 }
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ads/AdSimulation.h"
+#include "platform/services/ads/SocialAds.h"
+#include "platform/core/FileRead.h"
 #include "platform/ui/Image.h"
 
 namespace app {
@@ -76,23 +78,26 @@ ServiceOutcome Primary(const ScenarioCommand& cmd) {
     AdsManager* manager = AdsManager::Instance.TryGet();
     if (!manager) return Failed("an AdsManager, but there is none");
     bool applied = false;
+    std::string why;
     if (slot == "banner" || slot == "rect" || slot == "rect1") {
         auto view = manager->ViewOfSlot(slot);
         if (!view) return Failed("the " + slot + " slot to have a view, but it was never created");
-        applied = ads::AdSimulation::Fire(*view, event, message);
+        applied = ads::AdSimulation::Fire(*view, event, message, &why);
     } else if (slot == "rewarded") {
         auto ad = manager->rewarded();
         if (!ad) return Failed("a rewarded ad, but none was created");
-        applied = ads::AdSimulation::Fire(*ad, event, message);
+        applied = ads::AdSimulation::Fire(*ad, event, message, &why);
         // After a payout the on-screen ad is no longer the manager's current one.
         if (auto shown = manager->lastShownRewarded(); !applied && shown && shown != ad)
-            applied = ads::AdSimulation::Fire(*shown, event, message);
+            applied = ads::AdSimulation::Fire(*shown, event, message, &why);
     } else if (auto ad = manager->InterstitialOfSlot(slot)) {
-        applied = ads::AdSimulation::Fire(*ad, event, message);
+        applied = ads::AdSimulation::Fire(*ad, event, message, &why);
     } else {
         return Failed("the " + slot + " interstitial to exist, but it was never created");
     }
-    if (!applied) return Failed("the " + slot + " ad to take '" + a[2].text + "', but it does not apply now");
+    if (!applied)
+        return Failed("the " + slot + " ad to take '" + a[2].text + "', but " +
+                      (why.empty() ? std::string("it does not apply now") : "the network could not give it: " + why));
     return Done();
 }
 
@@ -119,13 +124,11 @@ ServiceOutcome RemoteConfigCommand(const ScenarioCommand& cmd, const std::string
     const auto& a = cmd.args;
     if (a[0].text == "values") {
         const std::filesystem::path file = std::filesystem::path(scenarioDir) / a[1].text;
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return Refused("cannot read the remote document " + file.string());
-        std::stringstream text;
-        text << in.rdbuf();
+        std::string text, error;
+        if (!ty::ReadBoundedFile(file.string(), text, error))
+            return Refused("cannot read the remote document " + file.string() + " (" + error + ")");
         RemoteConfig::Values values;
-        std::string error;
-        if (!ty::remote::ParseDocument(text.str(), values, error))
+        if (!ty::remote::ParseDocument(text, values, error))
             return Refused("the remote document " + file.string() + " is refused: " + error);
         RemoteConfig::ScriptValues(std::move(values));
         return Done();
@@ -209,7 +212,11 @@ ServiceOutcome IsShown(const std::string& slot, bool& shown) {
     else if (slot == "house-banner") shown = HouseShown(&Downloader::Banner);
     else if (slot == "house-rect") shown = HouseShown(&Downloader::RectImage);
     else if (slot == "house-rect1") shown = HouseShown(&Downloader::Rect1Image);
-    else if (slot == "banner" || slot == "rect" || slot == "rect1") {
+    else if (slot == "social-banner") {
+        if (ads::SocialBanner* b = ads::SocialBanner::Instance.TryGet()) shown = b->IsShownOnScreen();
+    } else if (slot == "social-rect") {
+        if (ads::SocialRect* r = ads::SocialRect::Instance.TryGet()) shown = r->IsShownOnScreen();
+    } else if (slot == "banner" || slot == "rect" || slot == "rect1") {
         if (AdsManager* m = AdsManager::Instance.TryGet())
             if (auto view = m->ViewOfSlot(slot)) shown = view->IsShownOnScreen();
     } else {

@@ -123,11 +123,14 @@ void GarageManager::TryToBuy() {
         MainMenu::instance->ShowMessage("Not have enough coins");
         return;
     }
-    CashManager::Instance->CashDebit(truckPrice);
-    keys::Write(keys::TruckKey(selectedTruck), keys::kTruckUnlocked);
-    // The debit above is already on disk; the ownership must follow it there, or a crash
-    // keeps the price taken and the truck lost.
-    ty::PlayerPrefs::Save();
+    {
+        // The debit and the ownership reach the disk in one save: a crash between two saves
+        // would keep the price taken and the truck lost.
+        ty::PrefBatch purchase;
+        CashManager::Instance->CashDebit(truckPrice);
+        keys::Write(keys::TruckKey(selectedTruck), keys::kTruckUnlocked);
+        ty::PlayerPrefs::Save();
+    }
     MainMenu::instance->ShowMessage("Purchase Complete");
 }
 

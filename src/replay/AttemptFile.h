@@ -20,9 +20,13 @@
 namespace replay {
 
 inline constexpr uint16_t kFileVersion = 1;
-// Half an hour of driving; frames for an hour at 144 Hz (a pause adds frames, not steps).
-inline constexpr uint32_t kMaxSteps = 60u * 60u * 30u;
-inline constexpr uint32_t kMaxFrames = 144u * 60u * 60u;
+// The longest attempt a replay holds: five minutes of game time (a level takes one or two; a
+// longer attempt is not kept), so the largest file a replay check meets plays in seconds. Steps
+// at 60 a second; frames at 144 a second for the same time, counted at full speed (a paused fail
+// screen adds frames, not steps).
+inline constexpr uint32_t kMaxAttemptSeconds = 5u * 60u;
+inline constexpr uint32_t kMaxSteps = 60u * kMaxAttemptSeconds;
+inline constexpr uint32_t kMaxFrames = 144u * kMaxAttemptSeconds;
 inline constexpr uint32_t kMaxRevives = 1000;
 inline constexpr int kMaxIndex = 1000;  // levels and trucks
 

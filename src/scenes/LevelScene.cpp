@@ -50,8 +50,8 @@ constexpr const char* kTestTruckSetting = "test_truck";
 // Declared in code: the settings file of a shipped build need not know the designer switches.
 [[maybe_unused]] const bool kDesignerSettingsDeclared = [] {
     ty::Settings::Declare(kTestCoursesSetting, false);
-    ty::Settings::Declare(kTestLevelSetting, -1);
-    ty::Settings::Declare(kTestTruckSetting, 0);
+    ty::Settings::Declare(kTestLevelSetting, -1, ty::Settings::Between(-1, 9999));
+    ty::Settings::Declare(kTestTruckSetting, 0, ty::Settings::Between(0, 9999));
     return true;
 }();
 
@@ -112,6 +112,17 @@ ty::Camera& RigCamera(ty::GameObject& pivot, const std::string& name, glm::vec3 
 }
 
 }  // namespace
+
+bool PlayableLevelCount(const std::string& assetsDir, int& count, std::string& error) {
+    if (ty::Settings::GetBool(kTestCoursesSetting)) {
+        count = static_cast<int>(TestCourses().size());
+        return true;
+    }
+    std::vector<content::LevelEntry> levels;
+    if (!content::LoadAllLevels(assetsDir + "/levels", levels, error)) return false;
+    count = static_cast<int>(levels.size());
+    return true;
+}
 
 void BuildLevelScene(ty::Scene& scene) {
     ty::RenderSettings::Reset();

@@ -8,6 +8,8 @@
 // They make outcome checks drivable with a few key presses. The settings "test_level" N and
 // "test_truck" T switch the level controller's test-level mode on: level N with truck T is
 // played whatever the save holds.
+#include <string>
+
 #include "scenes/BuildList.h"  // kLevelSceneIndex
 
 namespace ty {
@@ -17,5 +19,9 @@ class Scene;
 namespace scenes {
 
 void BuildLevelScene(ty::Scene& scene);
+// How many levels the scene holds with the settings as they are: the test courses' three with
+// "test_courses", else the game's levels in `assetsDir`. False (with `error`) when the levels
+// cannot be read.
+bool PlayableLevelCount(const std::string& assetsDir, int& count, std::string& error);
 
 }  // namespace scenes

@@ -9,7 +9,7 @@
 
 using tytest::AdsFixture;
 
-TEST_F(AdsFixture, TheTenEventsLandInTheSinkWithTheirNames) {
+TEST_F(AdsFixture, TheScreenEventsLandInTheSinkWithTheirNames) {
     Boot();
     ty::analytics::Analytics::Start(dir.string());
     ADCalling& hooks = *ADCalling::Instance;
@@ -24,10 +24,7 @@ TEST_F(AdsFixture, TheTenEventsLandInTheSinkWithTheirNames) {
     hooks.GameWinPanel();
     hooks.GameFailPanel();
     hooks.GamePausePanel();
-    // The level events carry the 0-based index, written plainly.
-    ads().LogEvent("USER_is_Loading_Level_" + std::to_string(12));
-    ads().LogEvent("USER_HAS_COMPLETED_LEVEL" + std::to_string(12));
-    ads().LogEvent("USER_HAS_FAIL_LEVEL_" + std::to_string(0));
+    // The level events are made by the level's own code: tests/e2e/ads/level_events.scn.
     ty::analytics::Analytics::Stop();
 
     std::vector<std::string> names;
@@ -35,7 +32,7 @@ TEST_F(AdsFixture, TheTenEventsLandInTheSinkWithTheirNames) {
     for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line).at("name"));
     const std::vector<std::string> expected = {
         "MainMenuPanel", "Settingpanel", "Store", "ModeSelection", "LevelSelectionPanel", "LoadingScreen",
-        "ExitPanel", "USER_is_Loading_Level_12", "USER_HAS_COMPLETED_LEVEL12", "USER_HAS_FAIL_LEVEL_0"};
+        "ExitPanel"};
     EXPECT_EQ(names, expected);
-    EXPECT_TRUE(Logged("Logging an Event: USER_HAS_COMPLETED_LEVEL12"));
+    EXPECT_TRUE(Logged("Logging an Event: LoadingScreen"));
 }

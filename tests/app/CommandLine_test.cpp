@@ -12,6 +12,8 @@
 namespace tytest {
 namespace {
 
+constexpr int kLevels = 48;
+
 struct Parsed {
     int rc = 0;
     app::ProgramOptions options;
@@ -26,7 +28,7 @@ Parsed Parse(std::vector<std::string> args) {
     std::ostringstream out, err;
     auto* oldOut = std::cout.rdbuf(out.rdbuf());
     auto* oldErr = std::cerr.rdbuf(err.rdbuf());
-    p.rc = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), p.options);
+    p.rc = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), p.options, kLevels);
     std::cout.rdbuf(oldOut);
     std::cerr.rdbuf(oldErr);
     p.out = out.str();
@@ -61,6 +63,40 @@ TEST(CommandLine, UsageErrorsAreOneLineAndExitTwo) {
         EXPECT_EQ(p.err.rfind("truckyard: ", 0), 0u) << p.err;
         EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << "one line: " << p.err;
     }
+}
+
+// A number out of range is refused with the range the game takes, not the type's limits.
+TEST(CommandLine, NumbersOutOfRangeAreRefusedWithTheValidRange) {
+    const struct {
+        std::vector<std::string> args;
+        int rc;
+        std::string message;  // empty when accepted
+    } cases[] = {
+        {{"--level", "999"}, 2, "truckyard: --level: '999' is not a whole number from 0 to 47"},
+        {{"--level", "-1"}, 2, "truckyard: --level: '-1' is not a whole number from 0 to 47"},
+        {{"--level", "abc"}, 2, "truckyard: --level: 'abc' is not a whole number from 0 to 47"},
+        {{"--level", "48"}, 2, "truckyard: --level: '48' is not a whole number from 0 to 47"},
+        {{"--level", "1.5"}, 2, "truckyard: --level: '1.5' is not a whole number from 0 to 47"},
+        {{"--frames", "-3"}, 2, "truckyard: --frames: '-3' is not a whole number from 0 to 1000000000"},
+        {{"--frames", "99999999999999999999"}, 2,
+         "truckyard: --frames: '99999999999999999999' is not a whole number from 0 to 1000000000"},
+        {{"--level", "0"}, -1, ""},
+        {{"--level", "47"}, -1, ""},
+        {{"--frames", "0"}, -1, ""},
+    };
+    for (const auto& c : cases) {
+        const Parsed p = Parse(c.args);
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(p.rc, c.rc) << p.err;
+        if (c.message.empty()) {
+            EXPECT_EQ(p.err, "");
+            continue;
+        }
+        EXPECT_EQ(p.err.rfind(c.message, 0), 0u) << p.err;
+        EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << "one line: " << p.err;
+        EXPECT_LT(p.err.size(), 200u) << p.err;
+    }
+    EXPECT_EQ(Parse({"--level", "47"}).options.level, 47);
 }
 
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLine) {

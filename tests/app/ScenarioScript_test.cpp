@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"launch\ncall GameManager.ChangeControles 1\ncall MainMenu.ShowMessage \"hi there\"\n", nullptr},
         ParseCase{"launch\ndrag 0 0 100 50.5 0.5\ntilt 0 -1 0\nkey Up 1\n", nullptr},
         ParseCase{"launch\nexpect-shown banner false\nquit\n", nullptr},
+        ParseCase{"launch\nexpect-shown social-banner true\nexpect-shown social-rect false\n", nullptr},
+        // Nothing runs after the game has quit or crashed: a line there would never be checked.
+        ParseCase{"launch\nquit\nexpect-pref coins 5\n", "t.scn:3: 'expect-pref' follows 'quit', after which nothing runs"},
+        ParseCase{"launch\ncrash\n# a comment\nframes 1\n", "t.scn:4: 'frames' follows 'crash'"},
+        ParseCase{"launch\nquit\n\n# only comments after it\n", nullptr},
         ParseCase{"launch\nfly 3\n", "t.scn:2: unknown command 'fly'"},
         ParseCase{"launch\nframes\n", "t.scn:2: 'frames' takes 1 argument, got 0"},
         ParseCase{"launch\nframes -2\n", "t.scn:2: frames expects a non-negative integer"},

@@ -52,7 +52,8 @@ struct CourseResult {
 };
 
 inline CourseResult DriveCourse(const content::LevelEntry& level, int levelIndex,
-                                const content::TruckEntry& truckEntry, float timeout = 150.0f) {
+                                const content::TruckEntry& truckEntry, float timeout = 150.0f,
+                                uint32_t noviceSeed = 0) {
     auto engine = std::make_unique<ty::Engine>();
     engine->AddModule(std::make_unique<ty::PhysicsModule>(*engine));
     engine->AddModule(std::make_unique<ty::TweenModule>());
@@ -72,6 +73,8 @@ inline CourseResult DriveCourse(const content::LevelEntry& level, int levelIndex
     controller->readGamepad = false;
     auto& pilot = truck.root->AddComponent<app::Autopilot>();
     pilot.Configure(*controller, &root, level.route);
+    pilot.novice = noviceSeed > 0;
+    pilot.seed = noviceSeed;
     CourseResult r;
     const float start = ty::Time::time();
     while (ty::Time::time() - start < timeout) {

@@ -63,6 +63,23 @@ TEST_P(EveryLevelEveryTruck, TheAutopilotParksWithoutTouchingAFailZone) {
     EXPECT_TRUE(r.won) << what << ": ended at " << r.end.x << ", " << r.end.z << " after " << r.seconds << " s";
 }
 
+// The novice is seeded: the same seed drives the same way, another seed another way; and it is
+// unsteady: its path strays from the autopilot's.
+TEST(NoviceDriver, SeededAndUnsteady) {
+    ty::Log::SetConsole(false);
+    const auto& c = Content();
+    ASSERT_GT(c.levels.size(), 1u);
+    const content::LevelEntry& bend = c.levels[1];
+    const CourseResult sure = DriveCourse(bend, 1, c.trucks[0]);
+    const CourseResult a = DriveCourse(bend, 1, c.trucks[0], 150.0f, 7);
+    const CourseResult again = DriveCourse(bend, 1, c.trucks[0], 150.0f, 7);
+    const CourseResult other = DriveCourse(bend, 1, c.trucks[0], 150.0f, 8);
+    EXPECT_EQ(a.end, again.end);
+    EXPECT_EQ(a.seconds, again.seconds);
+    EXPECT_NE(a.end, other.end);
+    EXPECT_NE(a.end, sure.end);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryLevelEveryTruck, ::testing::ValuesIn(Table()),
                          [](const auto& info) {
                              char name[32];

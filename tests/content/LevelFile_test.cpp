@@ -1,4 +1,5 @@
 // Level files and the truck catalogue: what the loaders accept and how they refuse.
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -208,6 +209,34 @@ TEST_F(LevelFileTest, NotJsonIsRefusedWithTheParsersPosition) {
     const std::string file = Write("{\"name\": ");
     EXPECT_FALSE(content::LoadLevelFile(file, e, error));
     EXPECT_NE(error.find(file + ": /: is not valid JSON"), std::string::npos) << error;
+}
+
+// A level or catalogue that is a FIFO, a device or far too large is refused at once, naming why.
+TEST_F(LevelFileTest, AContentFileThatIsNotAWholeRegularFileIsRefusedWithoutReadingIt) {
+    const std::string file = Write("");
+    std::filesystem::remove(file);
+    const struct {
+        const char* kind;
+        const char* reason;
+    } cases[] = {{"fifo", "not a regular file"}, {"device", "not a regular file"}, {"huge", "larger than"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::filesystem::remove(file);
+        const std::string kind = c.kind;
+        if (kind == "fifo") ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else if (kind == "device") std::filesystem::create_symlink("/dev/zero", file);
+        else {
+            std::ofstream{file};
+            std::filesystem::resize_file(file, 64u << 20);  // sparse: no disk used
+        }
+        content::LevelEntry e;
+        std::string error;
+        EXPECT_FALSE(content::LoadLevelFile(file, e, error));
+        EXPECT_NE(error.find(file + ": /: cannot be read (" + c.reason), std::string::npos) << error;
+        std::vector<content::TruckEntry> trucks;
+        EXPECT_FALSE(content::LoadTruckCatalog(file, trucks, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
 }
 
 TEST(ShippedContent, EveryLevelLoadsAndTheyComeInFileOrder) {

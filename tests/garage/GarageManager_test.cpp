@@ -1,10 +1,14 @@
+#include <map>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "level_objects/WheelRotation.h"
 #include "platform/core/Inspector.h"
+#include "platform/storage/CrashSafeFile.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -87,6 +91,41 @@ TEST_F(GarageTest, BuyingNeedsTheFullPriceAndAnExactBalanceLeavesZero) {
     EXPECT_EQ(Caption(), "Selected");
     EXPECT_FALSE(Logged("ADCalling.MapPanel"));
     EXPECT_TRUE(Logged("selected"));
+}
+
+// What the preference file holds right after each rename: the state a kill at that moment leaves.
+std::vector<std::map<std::string, ty::PrefStore::Value>> g_onDisk;
+void RecordOnDisk(const std::string& path) {
+    std::map<std::string, ty::PrefStore::Value> values;
+    std::string error;
+    if (ty::PrefStore::ReadFile(path, values, error)) g_onDisk.push_back(std::move(values));
+}
+
+// A kill at any rename during a purchase leaves the coins and the truck together: both before the
+// purchase or both after it.
+TEST_F(GarageTest, AKillAtAnyRenameOfAPurchaseKeepsTheCoinsAndTheTruckTogether) {
+    for (int i = 0; i < 4; ++i) garage().OnNextButtonClicked();  // truck 4
+    const int price = garage().truckSpecs[4].price;
+    CashManager::Instance->CashCredit(price + 7);
+    ASSERT_TRUE(ty::PlayerPrefs::Save());
+
+    g_onDisk.clear();
+    ty::SetRenameObserver(&RecordOnDisk);
+    garage().Equiped();
+    ty::SetRenameObserver(nullptr);
+    ASSERT_EQ(menu().message_txt->text, "Purchase Complete");
+    ASSERT_FALSE(g_onDisk.empty());
+    EXPECT_EQ(g_onDisk.size(), 1u) << "the purchase reached the disk in more than one save";
+    for (size_t k = 0; k < g_onDisk.size(); ++k) {
+        const auto& v = g_onDisk[k];
+        const auto coins = v.find("coins");
+        const auto truck = v.find("truck4");
+        ASSERT_NE(coins, v.end()) << "rename " << k + 1;
+        const bool owned = truck != v.end() && truck->second == ty::PrefStore::Value(std::string("unlocked"));
+        const int32_t have = std::get<int32_t>(coins->second);
+        EXPECT_EQ(have, owned ? 7 : price + 7) << "rename " << k + 1 << ": coins and ownership disagree";
+    }
+    EXPECT_EQ(g_onDisk.back().at("coins"), ty::PrefStore::Value(int32_t{7}));
 }
 
 TEST_F(GarageTest, PressingSelectedOpensModeSelectionWithItsAdRuleAndWritesNothing) {

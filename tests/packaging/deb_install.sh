@@ -25,20 +25,21 @@ done
 
 root=$tmp/root
 dpkg -x "$deb" "$root" || { echo "deb: dpkg -x failed"; exit 1; }
-for f in usr/bin/truckyard usr/share/truckyard/settings.json usr/share/truckyard/levels \
+for f in usr/games/truckyard usr/share/games/truckyard/settings.json usr/share/games/truckyard/levels \
+         usr/share/doc/truckyard/copyright usr/share/doc/truckyard/changelog.gz \
          usr/share/applications/com.truckyard.game.desktop usr/share/metainfo/com.truckyard.game.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/com.truckyard.game.svg usr/share/man/man6/truckyard.6.gz \
-         usr/share/icons/hicolor/{64x64,128x128,256x256,512x512}/apps/com.truckyard.game.png; do
+         usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256,512x512}/apps/com.truckyard.game.png; do
   [ -e "$root/$f" ] || fail "the package lacks /$f"
 done
-for size in 64 128 256 512; do
+for size in 16 24 32 48 64 128 256 512; do
   png=$root/usr/share/icons/hicolor/${size}x${size}/apps/com.truckyard.game.png
   [ -f "$png" ] && [ "$(od -An -j16 -N8 -tu1 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')" = "${size}x${size}" ] ||
     fail "the ${size}px icon is not ${size}x${size}"
 done
 
 # The installed program on its own: no hint of the source tree in the environment.
-bin=$root/usr/bin/truckyard
+bin=$root/usr/games/truckyard
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/home/data XDG_CONFIG_HOME=$tmp/home/config
 unset TY_ASSETS
 mkdir -p "$HOME"
@@ -56,7 +57,7 @@ grep "autopilot: won" "$tmp/autoplay.txt"
 if command -v xvfb-run >/dev/null; then
   exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/com.truckyard.game.desktop" | sed 's/ %[a-zA-Z]//g')
   (
-    export PATH=$root/usr/bin:$PATH LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+    export PATH=$root/usr/games:$PATH LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     unset SDL_VIDEODRIVER
     # shellcheck disable=SC2086
@@ -68,8 +69,8 @@ if command -v xvfb-run >/dev/null; then
     cat "$tmp/launcher.txt"
     fail "the launcher command wrote no log"
   else
-    grep "^window: " "$log" || { cat "$log"; fail "the launcher command opened no window"; }
-    grep -q "^error: " "$log" && { cat "$log"; fail "the launcher command logged an error"; }
+    grep -E '^\[ *[0-9]+\.[0-9]{3}\] window: ' "$log" || { cat "$log"; fail "the launcher command opened no window"; }
+    grep -Eq '^\[ *[0-9]+\.[0-9]{3}\] error: ' "$log" && { cat "$log"; fail "the launcher command logged an error"; }
     [ -s "$XDG_CONFIG_HOME/truckyard/window.json" ] || fail "the window state was not saved on quit"
   fi
 else
@@ -77,10 +78,10 @@ else
 fi
 
 # The installed assets are the ones read: damaged, the installed program refuses to start.
-echo '{' >"$root/usr/share/truckyard/settings.json"
+echo '{' >"$root/usr/share/games/truckyard/settings.json"
 "$bin" --headless --frames 1 >"$tmp/damaged.txt" 2>&1
 rc=$?
-[ $rc -eq 2 ] && grep -q "$root/usr/share/truckyard/settings.json" "$tmp/damaged.txt" ||
+[ $rc -eq 2 ] && grep -q "$root/usr/share/games/truckyard/settings.json" "$tmp/damaged.txt" ||
   { cat "$tmp/damaged.txt"; fail "a damaged installed settings.json was not the one read (exit $rc)"; }
 
 [ $failed -eq 0 ] && echo "deb: ok"

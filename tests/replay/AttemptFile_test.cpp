@@ -73,6 +73,33 @@ TEST(AttemptFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(replay::OutcomeLine(b), "won level 5 truck 3 in 12.5 s, 1 life lost");
 }
 
+// A replay holds at most five minutes of a level: an attempt one step or frame past that is
+// refused, so checking the largest file there can be plays in seconds, not half a minute.
+TEST(AttemptFile, AnAttemptLongerThanAReplayHoldsIsRefused) {
+    const struct {
+        const char* what;
+        size_t steps, frames;
+        bool kept;
+    } cases[] = {
+        {"five minutes of steps and frames", 60 * 300, 144 * 300, true},
+        {"one step more", 60 * 300 + 1, 144 * 300, false},
+        {"one frame more", 60 * 300, 144 * 300 + 1, false},
+        {"six minutes at 60 frames a second", 60 * 360, 60 * 360, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Attempt a = Sample();
+        a.steps.resize(c.steps, a.steps[0]);
+        a.frames.resize(c.frames, a.frames[0]);
+        Attempt b;
+        std::string error;
+        EXPECT_EQ(replay::DecodeAttempt(replay::EncodeAttempt(a), b, error), c.kept) << error;
+        if (!c.kept) {
+            EXPECT_NE(error.find("over the limits"), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(AttemptFile, DamagedFilesAreRefusedWithTheirReason) {
     const std::string good = replay::EncodeAttempt(Sample());
     // Offsets: version 4, level 8, steps count 32, first step's throttle after the frames.

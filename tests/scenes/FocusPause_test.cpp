@@ -1,8 +1,10 @@
 // The level scene out of focus: a drive in progress pauses through the game's own pause (its
 // panel shows, time slows) without the pause screen's ads (nobody is looking), and stays paused
-// when focus returns; the fail screen is left as it is.
+// when focus returns; the fail screen is left as it is. The game's pause when the pad in the
+// player's hands is unplugged; the screensaver is held off only while driving.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -10,8 +12,10 @@
 
 #include "app/Runtime.h"
 #include "level_play/GameManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/input/Input.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/AppFocus.h"
@@ -76,6 +80,50 @@ TEST_F(FocusPause, TheFailScreenIsNotCoveredByThePausePanel) {
     Frames(3);
     EXPECT_FALSE(gm().pausePanel->activeSelf());
     EXPECT_TRUE(gm().levelFailPanel->activeSelf());
+}
+
+// The pad is unplugged mid-drive with its trigger held: the level pauses and nothing stays held.
+// Unplugging a pad while the keyboard is in use changes nothing.
+TEST_F(FocusPause, UnpluggingThePadInUsePausesTheDrive) {
+    ty::InputEvent gas{ty::InputEvent::Type::GamepadAxis};
+    gas.key = "righttrigger";
+    gas.vector.x = 1.0f;
+    ty::Input::Push(gas);
+    Frames(2);
+    ASSERT_EQ(ty::Input::lastDevice(), ty::InputDevice::Gamepad);
+    ty::Input::Push(ty::InputEvent{ty::InputEvent::Type::GamepadLost});
+    Frames(1);
+    EXPECT_TRUE(gm().pausePanel->activeSelf());
+    EXPECT_FLOAT_EQ(ty::Input::GetAxis("righttrigger"), 0.0f);
+    gm().Resume();
+    Frames(1);
+
+    ty::InputEvent key{ty::InputEvent::Type::KeyDown};
+    key.key = "Up";
+    ty::Input::Push(key);
+    Frames(1);
+    ty::Input::Push(ty::InputEvent{ty::InputEvent::Type::GamepadLost});
+    Frames(2);
+    EXPECT_FALSE(gm().pausePanel->activeSelf()) << "the pad that went was not the one in use";
+}
+
+TEST_F(FocusPause, TheScreensaverWaitsOnlyWhileDriving) {
+    std::vector<bool> told;
+    ty::Application::SetScreenSaverControl([&](bool allowed) { told.push_back(allowed); });
+    Frames(1);
+    EXPECT_FALSE(ty::Application::screenSaverAllowed()) << "driving";
+    gm().Pause();
+    Frames(1);
+    EXPECT_TRUE(ty::Application::screenSaverAllowed()) << "on the pause screen";
+    gm().Resume();
+    Frames(1);
+    EXPECT_FALSE(ty::Application::screenSaverAllowed());
+    ty::SceneManager::LoadScene(scenes::kLevelSceneIndex - 1);
+    Frames(3);
+    EXPECT_TRUE(ty::Application::screenSaverAllowed()) << "in the menus";
+    ty::Application::SetScreenSaverControl({});
+    // The state at installing, then each change once, in order.
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/UserDirs.h"
 
 namespace ty {
 
@@ -16,6 +17,8 @@ struct AppState {
     std::string dataPath;
     std::string assetsPath;
     bool headless = true;
+    bool screenSaverAllowed = true;
+    Application::ScreenSaverControl screenSaver;
 };
 AppState& A() {
     static AppState s;
@@ -94,22 +97,32 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 void Application::SetUrlOpener(UrlOpener opener) { A().opener = std::move(opener); }
+
+void Application::AllowScreenSaver(bool allowed) {
+    auto& a = A();
+    if (a.screenSaverAllowed == allowed) return;
+    a.screenSaverAllowed = allowed;
+    if (a.screenSaver) a.screenSaver(allowed);
+}
+
+bool Application::screenSaverAllowed() { return A().screenSaverAllowed; }
+
+void Application::SetScreenSaverControl(ScreenSaverControl control) {
+    auto& a = A();
+    a.screenSaver = std::move(control);
+    if (a.screenSaver) a.screenSaver(a.screenSaverAllowed);
+}
 const std::vector<std::string>& Application::openedUrls() { return A().opened; }
 
 std::string Application::identifier() { return A().identifier; }
 void Application::SetIdentifier(std::string id) { A().identifier = std::move(id); }
 std::string Application::version() { return TY_VERSION; }
 
-// $XDG_DATA_HOME/truckyard, else ~/.local/share/truckyard, as SDL_GetPrefPath would give.
+// The per-user data directory unless the program set another (--data-dir).
 const std::string& Application::persistentDataPath() {
     auto& a = A();
     if (a.dataPath.empty()) {
-        namespace fs = std::filesystem;
-        fs::path base;
-        if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) base = x;
-        else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / ".local" / "share";
-        else base = ".";
-        a.dataPath = (base / "truckyard").string();
+        a.dataPath = UserDataDir();
         CreateDir(a.dataPath);
     }
     return a.dataPath;

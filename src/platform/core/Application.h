@@ -31,6 +31,15 @@ public:
     // Directory of the read-only assets.
     static const std::string& assetsPath();
     static void SetAssetsPath(std::string dir);
+    // Whether the desktop's screensaver may start: yes in the menus and on the pause screen, no
+    // while a level is being driven (watching the road is not being away). The window installs
+    // the control; without one (headless) the wish is only recorded. Calls that change nothing
+    // do nothing.
+    static void AllowScreenSaver(bool allowed);
+    static bool screenSaverAllowed();
+    using ScreenSaverControl = std::function<void(bool allowed)>;
+    // Installs the control and applies the current wish to it at once; empty removes it.
+    static void SetScreenSaverControl(ScreenSaverControl control);
     static bool isHeadless();
     static void SetHeadless(bool h);
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,17 @@
 namespace ty {
 
 namespace {
+
+// The file's lines start with the seconds since the program started ("[    12.345] "), so a
+// report read later tells what happened when.
+const std::chrono::steady_clock::time_point kProgramStart = std::chrono::steady_clock::now();
+
+std::string FileStamp() {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%10.3f] ", seconds);
+    return stamp;
+}
 
 // A run this long is reported even while it goes on, so a flood shows up in a file being read.
 constexpr size_t kRepeatReportEvery = 10000;
@@ -77,11 +89,12 @@ struct LogState {
     }
     void FileOut(const std::string& text) {
         if (!file.is_open()) return;
-        if (fileBytes > 0 && fileBytes + text.size() + 1 > rotateBytes) Rotate();
+        const std::string line = FileStamp() + text;
+        if (fileBytes > 0 && fileBytes + line.size() + 1 > rotateBytes) Rotate();
         if (!file.is_open()) return;
-        file << text << '\n';
+        file << line << '\n';
         file.flush();
-        fileBytes += text.size() + 1;
+        fileBytes += line.size() + 1;
     }
     void Rotate() {
         file.close();

@@ -3,6 +3,7 @@
 // as given; the others carry the prefixes "debug: ", "warning: " and "error: ". Lines go to every
 // sink: the console (stderr, or stdout for scenario runs), the log file in the data directory,
 // the sinks added by code, and an in-memory capture when a test or scenario run asked for one.
+// In the file each line starts with the seconds since the program started: "[    12.345] text".
 //
 // The console and the file show a line repeated in a row once, followed by one "last line
 // repeated N times" line (as syslog does), so a state that logs every physics step cannot flood

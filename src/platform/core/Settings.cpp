@@ -1,6 +1,7 @@
 // Build settings: one declared table of typed values, loaded from JSON and overridable by text.
 #include "platform/core/Settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/JsonRead.h"
+#include "platform/core/FileRead.h"
 
 namespace ty {
 
@@ -27,6 +29,38 @@ std::map<std::string, Settings::Value>& Table() {
 }
 
 // Names the settings file must hold, with a value of their type.
+// 1280, 0.5, -1: the shortest text that reads back as the number.
+std::string NumberText(double d) {
+    std::ostringstream out;
+    out << d;
+    return out.str();
+}
+
+std::map<std::string, Settings::Range>& Ranges() {
+    static std::map<std::string, Settings::Range> ranges;
+    return ranges;
+}
+
+// Empty when `v` is inside the range declared for `name`; else why it is refused.
+std::string OutOfRange(const std::string& name, const Settings::Value& v) {
+    auto it = Ranges().find(name);
+    if (it == Ranges().end()) return "";
+    const Settings::Range& r = it->second;
+    if (const auto* text = std::get_if<std::string>(&v)) {
+        if (r.words.empty() || std::find(r.words.begin(), r.words.end(), *text) != r.words.end()) return "";
+        std::string list;
+        for (const std::string& w : r.words) list += (list.empty() ? "" : ", ") + w;
+        return "setting '" + name + "' must be one of " + list + ", not '" + *text + "'";
+    }
+    double d = 0;
+    if (const auto* i = std::get_if<int>(&v)) d = *i;
+    else if (const auto* f = std::get_if<double>(&v)) d = *f;
+    else return "";
+    if ((!r.min || d >= *r.min) && (!r.max || d <= *r.max)) return "";
+    return "setting '" + name + "' must be from " + NumberText(r.min.value_or(-INFINITY)) + " to " +
+           NumberText(r.max.value_or(INFINITY)) + ", not " + NumberText(d);
+}
+
 std::map<std::string, Settings::Value>& Required() {
     static std::map<std::string, Settings::Value> required;
     return required;
@@ -67,18 +101,12 @@ void Publish(const std::string& name, const Settings::Value& v) {
 }  // namespace
 
 bool Settings::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be opened";
+    std::string text, why;
+    if (!ReadBoundedFile(path, text, why)) {
+        error = path + ": cannot be read (" + why + ")";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    return LoadText(path, ss.str(), error);
+    return LoadText(path, text, error);
 }
 
 bool Settings::LoadText(const std::string& path, const std::string& text, std::string& error) {
@@ -134,6 +162,10 @@ bool Settings::LoadText(const std::string& path, const std::string& text, std::s
                                WithArticle(TypeName(value)) + " (" + JsonExcerpt(v) + ")");
             continue;
         }
+        if (std::string why = OutOfRange(name, value); !why.empty()) {
+            problems.push_back(why);
+            continue;
+        }
         loaded[name] = std::move(value);
     }
     for (const auto& [name, type] : Required())
@@ -152,9 +184,13 @@ bool Settings::LoadText(const std::string& path, const std::string& text, std::s
     return true;
 }
 
-void Settings::Require(const std::string& name, Value ofType) { Required()[name] = std::move(ofType); }
+void Settings::Require(const std::string& name, Value ofType, Range range) {
+    Required()[name] = std::move(ofType);
+    Ranges()[name] = std::move(range);
+}
 
-void Settings::Declare(const std::string& name, Value defaultValue) {
+void Settings::Declare(const std::string& name, Value defaultValue, Range range) {
+    Ranges()[name] = std::move(range);
     Publish(name, defaultValue);
     Table()[name] = std::move(defaultValue);
 }
@@ -172,29 +208,35 @@ bool Settings::Override(const std::string& name, const std::string& text, std::s
         error = "setting '" + name + "' expects " + article_type + ", got '" + text + "'";
         return false;
     };
+    Value value;
     switch (slot.index()) {
         case 0:
-            if (text == "true" || text == "1") slot = true;
-            else if (text == "false" || text == "0") slot = false;
+            if (text == "true" || text == "1") value = true;
+            else if (text == "false" || text == "0") value = false;
             else return refuse("a bool (true or false)");
-            return true;
+            break;
         case 1: {
             int v;
             if (!ParseInt(text, v)) return refuse("an int");
-            slot = v;
-            return true;
+            value = v;
+            break;
         }
         case 2: {
             double v;
             if (!ParseDouble(text, v)) return refuse("a float");
-            slot = v;
-            return true;
+            value = v;
+            break;
         }
         default:
-            slot = text;
-            Publish(name, slot);
-            return true;
+            value = text;
     }
+    if (std::string why = OutOfRange(name, value); !why.empty()) {
+        error = why;
+        return false;
+    }
+    slot = std::move(value);
+    if (slot.index() == 3) Publish(name, slot);
+    return true;
 }
 
 bool Settings::OverrideAssignment(const std::string& assignment, std::string& error) {
@@ -252,6 +294,7 @@ std::string Settings::ToText(const std::string& name) {
 void Settings::Reset() {
     Table().clear();
     Required().clear();
+    Ranges().clear();
 }
 
 }  // namespace ty

@@ -4,6 +4,9 @@
 // JSON object in assets/settings.json: each name's JSON type (bool, int, float, string) is its
 // declared type. Overrides come from `--set NAME=VALUE` and the scenario command `setting`; an
 // unknown name or a value that does not parse as the declared type is refused with a message.
+// Every setting declares its range where it declares its type: numbers a closed interval,
+// strings the words they may hold (none given: any text); a value outside it is refused, from the
+// file and from an override alike.
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,6 +17,12 @@ namespace ty {
 class Settings {
 public:
     using Value = std::variant<bool, int, double, std::string>;
+    struct Range {
+        std::optional<double> min, max;   // ints and floats
+        std::vector<std::string> words;   // strings: the allowed values (empty: any text)
+    };
+    static Range Between(double min, double max) { return Range{min, max, {}}; }
+    static Range OneOf(std::vector<std::string> words) { return Range{{}, {}, std::move(words)}; }
 
     // Loads the table; on failure returns false with `error` set (file name and every reason).
     // The whole file is checked first: a name declared (Require or Declare) with another type,
@@ -23,9 +32,9 @@ public:
     // The same for a text already read; `path` names it in messages.
     static bool LoadText(const std::string& path, const std::string& text, std::string& error);
     // A name the file must hold; `ofType` gives only its type.
-    static void Require(const std::string& name, Value ofType);
+    static void Require(const std::string& name, Value ofType, Range range = {});
     // Declares a name in code (used by tests and for names the file may omit).
-    static void Declare(const std::string& name, Value defaultValue);
+    static void Declare(const std::string& name, Value defaultValue, Range range = {});
     static bool Has(const std::string& name);
 
     // Parses `text` as the declared type and sets it; false with `error` when refused.

@@ -28,6 +28,7 @@ struct State {
     bool hasSensor = false;  // a real accelerometer reading has arrived
     bool blocked = false;    // see SetGameInputBlocked
     InputDevice lastDevice = InputDevice::Pointer;
+    bool padLost = false;  // this frame
     int screenW = 1280;
     int screenH = 720;
 };
@@ -152,6 +153,12 @@ bool Apply(State& s, const InputEvent& e) {
             // The new size travels in position (width, height).
             Input::SetScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
             return true;
+        case T::GamepadLost:
+            s.padLost = s.padLost || s.lastDevice == InputDevice::Gamepad;
+            for (const std::string& b : s.buttonsHeld) s.buttonsUp.insert(b);
+            s.buttonsHeld.clear();
+            s.axes.clear();
+            return true;
     }
     return true;
 }
@@ -173,6 +180,7 @@ void NoteDevice(State& s, const InputEvent& e) {
 }  // namespace
 
 InputDevice Input::lastDevice() { return S().lastDevice; }
+bool Input::GamepadLostThisFrame() { return S().padLost; }
 
 void Input::Push(const InputEvent& e) {
     State& s = S();
@@ -200,6 +208,7 @@ void Input::BeginFrame() {
     s.keysUp.clear();
     s.buttonsDown.clear();
     s.buttonsUp.clear();
+    s.padLost = false;
 
     std::vector<InputEvent> deferred;
     std::set<std::string> blocked;
@@ -242,6 +251,7 @@ void Input::Reset() {
     s.hasSensor = false;
     s.blocked = false;
     s.lastDevice = InputDevice::Pointer;
+    s.padLost = false;
     s.screenW = 1280;
     s.screenH = 720;
 }

@@ -21,7 +21,8 @@ struct Touch {
 
 struct InputEvent {
     enum class Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Accelerometer,
-                      GamepadAxis, GamepadButtonDown, GamepadButtonUp, ScreenSize };
+                      GamepadAxis, GamepadButtonDown, GamepadButtonUp, ScreenSize,
+                      GamepadLost };  // the pad last used was unplugged
     Type type;
     int id = 0;              // finger id (mouse is finger 0)
     glm::vec2 position{0.0f};
@@ -71,6 +72,9 @@ public:
     // button that has the focus in front of the game (a full-screen ad's close button).
     static bool ConfirmPressedEvenIfBlocked();
     static InputDevice lastDevice();
+    // True for the frame in which the pad the player was using went away (unplugged, its
+    // battery flat). Its buttons and axes are released then, so nothing stays held.
+    static bool GamepadLostThisFrame();
 
     static int screenWidth();
     static int screenHeight();

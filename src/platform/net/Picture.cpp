@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <climits>
 #include <cstring>
@@ -40,6 +41,7 @@ struct JpegWalk {
     int width = 0;
     int height = 0;
     bool ended = false;  // reached the end-of-image marker
+    int scans = 0;
     std::string error;   // a structural fault (not set for bytes that simply stop)
 };
 
@@ -92,6 +94,11 @@ JpegWalk WalkJpeg(const std::string& bytes, bool untilFrame) {
         }
         p += len;
         if (m != 0xDA) continue;
+        if (++w.scans > kMaxJpegScans) {
+            w.error = "JPEG with more than " + std::to_string(kMaxJpegScans) +
+                      " scans refused (a progressive picture has about ten)";
+            return w;
+        }
         // Entropy-coded data: a 0xFF is followed by 0x00 (a stuffed byte) or a restart marker,
         // or it starts the next marker.
         for (;;) {
@@ -105,6 +112,34 @@ JpegWalk WalkJpeg(const std::string& bytes, bool untilFrame) {
         }
     }
     return w;
+}
+
+// --- the PNG chunk walk ---
+
+// The bytes of the compressed image data (every IDAT chunk up to IEND) and the most that data
+// can take for the header's pixels: the raw rows (a filter byte each; an interlaced picture has
+// up to seven passes of rows) plus deflate's worst overhead and some slack.
+bool CheckPngImageData(const std::string& bytes, const PictureHeader& h, std::string& error) {
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    const int depth = b[24], colour = b[25], interlace = b[28];
+    const int channels = colour == 0 ? 1 : colour == 2 ? 3 : colour == 3 ? 1 : colour == 4 ? 2 : 4;
+    const uint64_t rowBytes = (static_cast<uint64_t>(h.width) * channels * std::max(depth, 1) + 7) / 8;
+    uint64_t raw = static_cast<uint64_t>(h.height) * (1 + rowBytes);
+    if (interlace) raw += 14ull * static_cast<uint64_t>(h.height);
+    const uint64_t bound = raw + raw / 4 + 4096;
+    uint64_t data = 0;
+    for (size_t p = 8; p + 12 <= bytes.size();) {
+        const uint64_t len = Be32(b + p);
+        if (std::memcmp(b + p + 4, "IEND", 4) == 0) break;
+        if (std::memcmp(b + p + 4, "IDAT", 4) == 0) data += len;
+        if (data > bound) {
+            error = "PNG with more image data than a " + std::to_string(h.width) + "x" + std::to_string(h.height) +
+                    " picture can need refused (over " + std::to_string(bound) + " bytes)";
+            return false;
+        }
+        p += 12 + len;
+    }
+    return true;
 }
 
 // --- decoding ---
@@ -169,6 +204,7 @@ std::shared_ptr<Texture> DecodePicture(const std::string& bytes, std::string& er
     PictureHeader h;
     if (!ReadPictureHeader(bytes, h, error)) return nullptr;
     const bool png = h.format == PictureFormat::Png;
+    if (png && !CheckPngImageData(bytes, h, error)) return nullptr;
     // libjpeg pads a JPEG that stops early with grey and only warns; refuse it here instead.
     if (!png) {
         JpegWalk w = WalkJpeg(bytes, false);
@@ -178,18 +214,17 @@ std::shared_ptr<Texture> DecodePicture(const std::string& bytes, std::string& er
         }
     }
 
+    // One picture at a time goes through SDL: SDL_image sets its loaders up on first use without a
+    // lock of its own, and SDL's pixel-format cache is guarded in ways ThreadSanitizer cannot see.
+    // Declared before the surfaces, so they are freed while it is held.
+    static std::mutex sdlUse;
+    std::lock_guard<std::mutex> lock(sdlUse);
     SDL_RWops* rw = bytes.size() > INT_MAX ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = "cannot read the picture";
         return nullptr;
     }
-    Surface decoded;
-    {
-        // SDL_image sets its loaders up on first use without a lock of its own.
-        static std::mutex loaderSetup;
-        std::lock_guard<std::mutex> lock(loaderSetup);
-        decoded.reset(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
-    }
+    Surface decoded(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
     SDL_RWclose(rw);
     const char* kind = png ? "PNG" : "JPEG";
     if (!decoded) {

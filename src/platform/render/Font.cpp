@@ -8,6 +8,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/FileRead.h"
 
 namespace ty {
 
@@ -58,8 +59,9 @@ struct Font::Baked {
 };
 
 Font::Font(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) data_.assign(std::istreambuf_iterator<char>(in), {});
+    // A font file is a few hundred KiB.
+    std::string bytes, why;
+    if (ReadBoundedFile(path, bytes, why, 32u << 20)) data_.assign(bytes.begin(), bytes.end());
     auto* info = new stbtt_fontinfo{};
     if (data_.empty() || !stbtt_InitFont(info, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
         Log::Error("cannot load the font " + path + "; text will not be drawn");

@@ -46,6 +46,7 @@ struct State {
     std::chrono::milliseconds sessionTimeout{30 * 60 * 1000};
     std::string session;
     std::optional<SysClock::time_point> lastEventAt;
+    bool keepLogged = false;
     std::vector<std::string> logged;
     std::optional<DependencyStatus> scriptedDeps;
     Analytics::Clock clock;
@@ -212,6 +213,9 @@ void Analytics::Start(const std::string& dataDir) {
         } else {
             s.queue = std::make_shared<UploadQueue>(s.policy.queueCapacity);
             s.queue->Open((dir / "analytics-queue.jsonl").string());
+            if (!s.queue->openError().empty())
+                Log::Warning("analytics: the upload queue was not read (" + s.queue->openError() +
+                             "); it starts empty");
             if (s.queue->unreadableLines() > 0)
                 Log::Warning("analytics: skipped " + std::to_string(s.queue->unreadableLines()) +
                              " unreadable lines of the upload queue");
@@ -265,7 +269,7 @@ void Analytics::LogEvent(const std::string& name) {
     if (!collectionEnabled()) return;
     const auto now = Now();
     TouchSession(s, now);
-    s.logged.push_back(name);
+    if (s.keepLogged) s.logged.push_back(name);
     if (s.userJson.empty()) FormatUser(s);
     if (s.sink.isOpen()) {
         std::string line;
@@ -294,6 +298,12 @@ std::string Analytics::sessionId() {
     return s.session;
 }
 
+void Analytics::KeepLoggedNames(bool keep) {
+    State& s = S();
+    s.keepLogged = keep;
+    if (!keep) s.logged.clear();
+}
+
 const std::vector<std::string>& Analytics::loggedEvents() { return S().logged; }
 
 void Analytics::Reset() {
@@ -308,6 +318,7 @@ void Analytics::Reset() {
     s.sessionTimeout = std::chrono::milliseconds(30 * 60 * 1000);
     s.session.clear();
     s.lastEventAt.reset();
+    s.keepLogged = false;
     s.logged.clear();
     s.scriptedDeps.reset();
     s.clock = {};

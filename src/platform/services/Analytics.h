@@ -74,7 +74,9 @@ public:
 
     // The session id events carry; a new one starts after the session timeout without events.
     static std::string sessionId();
-    // Names of the events accepted this run, oldest first (tests and scenarios).
+    // Names of the events accepted since KeepLoggedNames(true), oldest first; kept only where a
+    // test asks for them, so a long session does not grow by every event it sends.
+    static void KeepLoggedNames(bool keep);
     static const std::vector<std::string>& loggedEvents();
     static void Reset();
 

@@ -1,7 +1,6 @@
 #include "platform/services/UploadQueue.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "platform/storage/CrashSafeFile.h"
 
@@ -10,9 +9,24 @@ namespace ty::analytics {
 void UploadQueue::Open(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     path_ = path;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
+    openError_.clear();
+    std::string text;
+    switch (ReadWholeFile(path, kMaxFileBytes, text, openError_)) {
+        case ReadResult::Absent:
+            return;
+        case ReadResult::Ok:
+            break;
+        case ReadResult::IoError:
+        case ReadResult::TooLarge:
+            // What cannot be read in bounds is replaced by the queue's own file at the next write.
+            rewrite_ = true;
+            return;
+    }
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
         if (line.empty()) continue;
         EventRecord e;
         if (ParseQueueLine(line, e))
@@ -21,8 +35,9 @@ void UploadQueue::Open(const std::string& path) {
             ++unreadable_;
     }
     DropOverflowLocked();
-    // Rewrite once the file held junk or more than fits, so the junk is not read again.
-    if (unreadable_ > 0) rewrite_ = true;
+    // Rewrite once the file held junk or more than fits, so the junk is not read again; and when
+    // its last line has no newline (a write cut short), which an append would run into the next.
+    if (unreadable_ > 0 || (!text.empty() && text.back() != '\n')) rewrite_ = true;
 }
 
 void UploadQueue::Push(EventRecord e) {
@@ -103,6 +118,11 @@ size_t UploadQueue::size() const {
 std::uint64_t UploadQueue::dropped() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return dropped_;
+}
+
+std::string UploadQueue::openError() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return openError_;
 }
 
 size_t UploadQueue::unreadableLines() const {

@@ -16,8 +16,12 @@ namespace ty::analytics {
 class UploadQueue {
 public:
     explicit UploadQueue(size_t capacity = 5000) : capacity_(capacity) {}
+    // A full queue's file is well under this; a larger one (or a FIFO, a device) is not read.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
 
     // Loads the events left in `path` (unreadable lines skipped and counted) and keeps the file.
+    // A file that cannot be read within the bounds is left unread (openError says why) and
+    // replaced at the next write.
     void Open(const std::string& path);
     void Push(EventRecord e);
     // Up to `n` events from the front; `through` is the sequence number of the last one.
@@ -30,6 +34,7 @@ public:
     size_t size() const;
     std::uint64_t dropped() const;       // dropped as the oldest past the capacity
     size_t unreadableLines() const;      // skipped by Open
+    std::string openError() const;       // why Open did not read the file; empty when it did
 
 private:
     struct Entry {
@@ -41,6 +46,7 @@ private:
     mutable std::mutex mutex_;
     size_t capacity_;
     std::string path_;
+    std::string openError_;
     std::deque<Entry> entries_;
     std::uint64_t nextSeq_ = 1;
     std::uint64_t dropped_ = 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,11 @@ namespace {
 
 std::string ErrnoText(int e) { return std::strerror(e); }
 
+std::atomic<void (*)(const std::string&)> g_renameObserver{nullptr};
+
 }  // namespace
+
+void SetRenameObserver(void (*observer)(const std::string& path)) { g_renameObserver = observer; }
 
 ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string& data, std::string& error,
                                      bool makeParents) {
@@ -58,6 +63,7 @@ ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string&
     }
     if (::close(fd) != 0) return fail("close", errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    if (auto observer = g_renameObserver.load()) observer(path);
     // The rename is only durable once the directory entry is on disk; some file systems cannot
     // sync a directory (EINVAL, ENOTSUP): the data itself is synced then.
     const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -78,48 +84,30 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
     return ReplaceFileAtomically(path, data, error, true) != ReplaceOutcome::NotReplaced;
 }
 
-ReadResult ReadWholeFile(const std::string& path, size_t maxBytes, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Absent;
-        error = ErrnoText(errno);
-        return ReadResult::IoError;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = ErrnoText(errno);
-        ::close(fd);
-        return ReadResult::IoError;
-    }
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-        error = "not a regular file";
-        ::close(fd);
-        return ReadResult::IoError;
-    }
-    // Checked before reading: a huge file would stall every start and every save after it.
-    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes) {
-        error = "larger than " + std::to_string(maxBytes) + " bytes";
-        ::close(fd);
-        return ReadResult::TooLarge;
-    }
-    out.clear();
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = ErrnoText(errno);
-            ::close(fd);
-            return ReadResult::IoError;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
+namespace {
+constexpr const char* kTempMark = ".tmp-";
+std::atomic<uint64_t> g_tempCounter{0};
+}  // namespace
+
+std::string TempPathOf(const std::string& path) {
+    return path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(++g_tempCounter);
 }
 
-std::string TempPathOf(const std::string& path) { return path + ".tmp"; }
+std::vector<std::string> TempFilesOf(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + kTempMark;
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) out.push_back(it->path().string());
+    return out;
+}
+
+void RemoveTempFiles(const std::string& path) {
+    for (const std::string& t : TempFilesOf(path)) ::unlink(t.c_str());
+}
 
 bool PathExists(const std::string& p) {
     struct stat st {};

@@ -24,8 +24,9 @@ bool PrefStore::Open(const std::string& path) {
     values_.clear();
     dirty_ = false;
     unreadable_ = false;
-    // A temp file left by a save that was cut short is never the current state.
-    ::unlink(TempPathOf(path).c_str());
+    // A temp file left by a save that was cut short is never the current state. (The program
+    // holds its data directory's lock by now, so no other writer's temp file is removed.)
+    RemoveTempFiles(path);
 
     std::string text, error;
     switch (ReadWholeFile(path, kMaxFileBytes, text, error)) {
@@ -41,7 +42,14 @@ bool PrefStore::Open(const std::string& path) {
             break;
     }
     std::string reason = error;
-    if (reason.empty() && prefs::Parse(text, values_, reason)) return true;
+    bool edited = false;
+    if (reason.empty() && prefs::Parse(text, values_, reason, &edited)) {
+        // A hand edit that kept the file sound is the player's wish, not damage.
+        if (edited)
+            Log::Warning("preferences file " + path +
+                         " was edited outside the game (its checksum does not match); loaded as it is");
+        return true;
+    }
     values_.clear();
     std::string movedTo, moveError;
     if (MoveAside(path, movedTo, moveError)) {
@@ -114,7 +122,18 @@ std::string PrefStore::ValueText(const Value& v) {
     return std::get<std::string>(v);
 }
 
+bool PrefStore::EndBatch() {
+    if (batchDepth_ > 0) --batchDepth_;
+    if (batchDepth_ > 0 || !saveDue_) return true;
+    saveDue_ = false;
+    return Save();
+}
+
 bool PrefStore::Save() {
+    if (batchDepth_ > 0) {
+        saveDue_ = true;
+        return true;
+    }
     if (path_.empty()) {
         Log::Error("preferences not saved: the store has no file");
         return false;
@@ -180,6 +199,8 @@ bool PrefStore::ParseText(const std::string& text, std::map<std::string, Value>&
     }
     return prefs::Parse(text, out, error);
 }
+
+PrefBatch::PrefBatch() : PrefBatch(PlayerPrefs::store()) {}
 
 // --- PlayerPrefs facade ---
 

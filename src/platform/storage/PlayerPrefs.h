@@ -4,8 +4,10 @@
 // read without one returns 0, 0.0 or "". Setters change memory only; Save writes the whole
 // store to one file in the data directory by write-temp, fsync, rename, fsync-directory, so a
 // crash leaves either the last saved state or the one before. The file carries a format name,
-// version and checksum. A corrupt file is moved aside byte for byte (logged as an error) and the
-// store starts empty; an I/O error is not corruption and never moves the file.
+// version and checksum. A file edited by hand (checksum off) that is otherwise sound loads with a
+// warning; a corrupt file (not parsing, or failing a value check) is moved aside byte for byte
+// (logged as an error) and the store starts empty; an I/O error is not corruption and never
+// moves the file.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -43,8 +45,13 @@ public:
 
     // Writes synchronously; false (logged) when it failed: the old file stays, the temp file is
     // removed. A file that Open could not read (or could not move aside) is never overwritten:
-    // Save refuses while it is still there.
+    // Save refuses while it is still there. Inside a batch it only notes that a save is due.
     bool Save();
+    // A batch (nested batches join the outer one): every Save asked for inside it becomes one
+    // save when the outermost batch ends, so changes that belong together (a purchase's debit
+    // and the ownership it pays for) reach the disk in one replace or not at all. Use PrefBatch.
+    void BeginBatch() { ++batchDepth_; }
+    bool EndBatch();
     bool dirty() const { return dirty_; }
     const std::map<std::string, Value>& values() const { return values_; }
 
@@ -59,6 +66,21 @@ private:
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     bool unreadable_ = false;  // the file at path_ exists but was not loaded
+    int batchDepth_ = 0;
+    bool saveDue_ = false;  // a Save was asked for inside the batch
+};
+
+// The scope of a batch on a store (by default the installed one).
+class PrefBatch {
+public:
+    PrefBatch();
+    explicit PrefBatch(PrefStore& store) : store_(store) { store_.BeginBatch(); }
+    ~PrefBatch() { store_.EndBatch(); }
+    PrefBatch(const PrefBatch&) = delete;
+    PrefBatch& operator=(const PrefBatch&) = delete;
+
+private:
+    PrefStore& store_;
 };
 
 // Static facade in the style game code expects; it uses the store installed by the program.

@@ -150,7 +150,7 @@ std::string Serialise(const Values& values) {
     return root.dump(1) + "\n";
 }
 
-bool Parse(const std::string& text, Values& out, std::string& reason) {
+bool Parse(const std::string& text, Values& out, std::string& reason, bool* edited) {
     using nlohmann::json;
     json root;
     if (!ParseJsonText(text, root, reason)) {
@@ -170,7 +170,6 @@ bool Parse(const std::string& text, Values& out, std::string& reason) {
         return false;
     }
     auto sum = root.find("checksum");
-    if (sum == root.end() || !sum->is_string()) { reason = "no checksum"; return false; }
     auto vals = root.find("values");
     if (vals == root.end() || !vals->is_array()) { reason = "no value list"; return false; }
 
@@ -258,10 +257,7 @@ bool Parse(const std::string& text, Values& out, std::string& reason) {
             return false;
         }
     }
-    if (Checksum(values) != sum->get<std::string>()) {
-        reason = "checksum mismatch";
-        return false;
-    }
+    if (edited) *edited = sum == root.end() || !sum->is_string() || Checksum(values) != sum->get<std::string>();
     out = std::move(values);
     return true;
 }

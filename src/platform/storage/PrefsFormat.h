@@ -8,7 +8,9 @@
 // Keys and texts that are not valid UTF-8 (JSON cannot hold them) are written as "key_hex" /
 // "value_hex". Non-finite floats are written as the texts "nan", "inf", "-inf". The checksum
 // covers a binary canonical form of the values (not the JSON text), so reformatting the file
-// does not break it but any change of a key, type or value does.
+// does not break it but any change of a key, type or value does. A file changed by hand (its
+// checksum missing or not matching) still loads when it passes every other check: the checksum
+// tells that it was edited, it does not make the file damaged.
 #include <map>
 #include <string>
 
@@ -20,6 +22,7 @@ using Values = std::map<std::string, PrefStore::Value>;
 
 std::string Serialise(const Values& values);
 // False with a reason when the text is not a sound preferences file; `out` is set only on success.
-bool Parse(const std::string& text, Values& out, std::string& reason);
+// `edited` (when given) tells whether the checksum was missing or did not match the values.
+bool Parse(const std::string& text, Values& out, std::string& reason, bool* edited = nullptr);
 
 }  // namespace ty::prefs

@@ -1,14 +1,11 @@
 #pragma once
-// Where F12 puts its screenshot: the user's pictures directory ($XDG_PICTURES_DIR, else the
-// XDG_PICTURES_DIR line of user-dirs.dirs), else the data directory, in a file named by the local
-// time: truckyard-2026-12-24_03-55-12.png (-2, -3, ... when that name is taken).
+// Where F12 puts its screenshot: the user's pictures directory (UserPicturesDir), else the data
+// directory, in a file named by the local time: truckyard-2026-12-24_03-55-12.png (-2, -3, ... when that name is taken).
 #include <ctime>
 #include <string>
 
 namespace ty {
 
-// The pictures directory when it exists, else "".
-std::string PicturesDir();
 // A free file name in `dir` for a screenshot taken at `when`.
 std::string ScreenshotFileIn(const std::string& dir, std::time_t when);
 

@@ -35,17 +35,54 @@ int DisplayAt(const WindowConfig& config) {
 }
 }  // namespace
 
+bool IsStandInVideoDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                      std::strcmp(driver, "evdev") == 0);
+}
+
+bool VideoDriverAskedFor(const char* driver, const char* requested) {
+    if (!driver || !requested) return false;
+    // SDL takes a comma-separated list of names, in any case.
+    std::string list(requested);
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 Window::Window() = default;
 Window::~Window() { Close(); }
 
 bool Window::Open(const WindowConfig& config, std::string& error) {
     Close();
+    noRealDisplay_ = false;
+    // The name the desktop shows for us (the screensaver inhibition, the sound mixer), else
+    // SDL's "My SDL application".
+    SDL_SetHint(SDL_HINT_APP_NAME, config.title.c_str());
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot start SDL video: ") + SDL_GetError();
             return false;
         }
         ownsVideo_ = true;
+    }
+    // With the display unreachable SDL falls back to a driver that draws where nobody sees it:
+    // the game would run hidden at full speed. Only a run that asked for one gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (IsStandInVideoDriver(driver) && !VideoDriverAskedFor(driver, std::getenv("SDL_VIDEODRIVER"))) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        error = std::string("no display could be reached") +
+                (display && *display ? std::string(" (DISPLAY=") + display + ")"
+                 : wayland && *wayland ? std::string(" (WAYLAND_DISPLAY=") + wayland + ")"
+                                       : std::string()) +
+                "; SDL's " + driver + " video driver would show nothing";
+        noRealDisplay_ = true;
+        Close();
+        return false;
     }
     gles_ = EnvFlag("TY_GLES", config.gles);
     SDL_GL_ResetAttributes();
@@ -122,7 +159,10 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
 }
 
 void Window::Hide() {
-    if (!window_) return;
+    // Not a fullscreen window: a window manager may drop the frame of a fullscreen window as it
+    // is unmapped while SDL still asks about it (openbox: BadWindow, which ends the program).
+    // It goes when it is destroyed instead.
+    if (!window_ || isFullscreen()) return;
     SDL_HideWindow(static_cast<SDL_Window*>(window_));
     SDL_PumpEvents();  // hands the unmap to the display server now
 }
@@ -166,7 +206,12 @@ void Window::NoteWindowedGeometry() {
     // Maximised is the desktop's layout, not a size to come back to.
     if (SDL_GetWindowFlags(w) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
     SDL_GetWindowSize(w, &windowed_.width, &windowed_.height);
-    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    int x = 0, y = 0, top = -1, left = -1;
+    SDL_GetWindowPosition(w, &x, &y);
+    if (SDL_GetWindowBordersSize(w, &top, &left, nullptr, nullptr) != 0) top = left = -1;
+    const WindowState frame = FramePosition(x, y, top, left);
+    windowed_.x = frame.x;
+    windowed_.y = frame.y;
     windowed_.hasPosition = true;
 }
 

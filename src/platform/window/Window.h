@@ -2,7 +2,7 @@
 // The SDL window with its GL context. OpenGL 3.3 core by default; an OpenGL ES 3.0 context when
 // WindowConfig::gles is set or the environment variable TY_GLES=1 (the phone path, also tested on
 // desktop Mesa). SDL's offscreen video driver (SDL_VIDEODRIVER=offscreen) gives a real context
-// with no display.
+// with no display, when asked for by name.
 #include <string>
 
 #include "platform/window/WindowState.h"
@@ -15,6 +15,9 @@ struct WindowConfig {
     int height = 720;
     bool resizable = true;
     bool fullscreen = false;
+    // What `fullscreen` was before the command line's request (ChooseWindowConfig sets it): the
+    // state later starts keep unless the player changes it.
+    bool fullscreenWithoutRequest = false;
     bool gles = false;   // TY_GLES=1 in the environment also selects it
     bool vsync = true;   // TY_VSYNC=0 turns it off (benchmarks)
     bool hidden = false;
@@ -26,6 +29,11 @@ struct WindowConfig {
     bool scaleToDisplay = false;
 };
 
+// SDL's drivers that open no visible window: "offscreen", "dummy" (and "evdev", input only).
+bool IsStandInVideoDriver(const char* driver);
+// Whether `requested` (SDL_VIDEODRIVER's text: names separated by commas) names `driver`.
+bool VideoDriverAskedFor(const char* driver, const char* requested);
+
 class Window {
 public:
     Window();
@@ -33,8 +41,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Initialises SDL video, creates the window and context and loads GL. False with `error`.
+    // Initialises SDL video, creates the window and context and loads GL. False with `error`;
+    // also when SDL could only start a driver that shows nothing (offscreen, dummy) and
+    // SDL_VIDEODRIVER did not ask for it: noRealDisplay() tells that case.
     bool Open(const WindowConfig& config, std::string& error);
+    bool noRealDisplay() const { return noRealDisplay_; }
     void Close();
     bool isOpen() const { return window_ != nullptr; }
 
@@ -68,6 +79,7 @@ private:
     void* context_ = nullptr;
     bool gles_ = false;
     bool ownsVideo_ = false;
+    bool noRealDisplay_ = false;
     float displayScale_ = 1.0f;
     WindowState windowed_;
     std::string glVersion_;

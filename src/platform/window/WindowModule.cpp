@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/core/UserDirs.h"
 #include "platform/window/AppFocus.h"
 #include "platform/window/ScreenshotFile.h"
 
@@ -44,6 +45,7 @@ struct WindowModule::Impl {
     std::vector<SDL_Sensor*> sensors;
     bool mouseDown = false;
     bool ownsSubsystems = false;
+    SDL_JoystickID lastPad = -1;  // the pad whose button or stick moved last
 
     int FingerId(SDL_FingerID f) {
         if (auto it = fingers.find(f); it != fingers.end()) return it->second;
@@ -72,13 +74,24 @@ WindowModule::WindowModule(Window& window, std::string stateFile)
     // Controllers already plugged in arrive as device-added events at the first poll.
     Application::SetUrlOpener(
         [](const std::string& url) { return HasUrlOpener() && SDL_OpenURL(url.c_str()) == 0; });
+    // SDL blocks the screensaver from its video start; the game says when it may run.
+    Application::SetScreenSaverControl([](bool allowed) {
+        if (allowed) SDL_EnableScreenSaver();
+        else SDL_DisableScreenSaver();
+    });
     PushScreenSize();
 }
 
 WindowModule::~WindowModule() {
+    Application::SetScreenSaverControl({});
     if (!stateFile_.empty() && window_.isOpen()) {
+        // The frame's borders may have arrived after the last move: the latest placement.
+        window_.NoteWindowedGeometry();
+        WindowState state = window_.state();
+        // Fullscreen asked for on one start's command line is not the next start's default.
+        if (!fullscreenChanged_ && keepFullscreen_) state.fullscreen = *keepFullscreen_;
         std::string error;
-        if (!SaveWindowState(stateFile_, window_.state(), error))
+        if (!SaveWindowState(stateFile_, state, error))
             Log::Warning("window state not saved to " + stateFile_ + " (" + error + ")");
     }
     for (auto& [id, pad] : impl_->pads) SDL_GameControllerClose(pad);
@@ -101,13 +114,21 @@ void WindowModule::PushScreenSize() {
 
 void WindowModule::TakeScreenshot() {
     if (!screenshot) return;
-    std::string dir = PicturesDir();
+    std::string dir = UserPicturesDir();
     if (dir.empty()) dir = Application::persistentDataPath();
     screenshot(ScreenshotFileIn(dir, std::time(nullptr)));
 }
 
 void WindowModule::OpenController(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
+    if (!SDL_IsGameController(deviceIndex)) {
+        // A pad SDL has no mapping for stays unused; the log says which and how to map it.
+        const char* name = SDL_JoystickNameForIndex(deviceIndex);
+        char guid[33] = {};
+        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+        Log::Info(std::string("game controller ignored: ") + (name ? name : "unnamed") + " (" + guid +
+                  ") is not known to SDL; SDL_GAMECONTROLLERCONFIG can give it a mapping");
+        return;
+    }
     SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
     if (!pad) {
         Log::Warning(std::string("cannot open game controller: ") + SDL_GetError());
@@ -128,6 +149,11 @@ void WindowModule::CloseController(int instanceId) {
     if (it == impl_->pads.end()) return;
     SDL_GameControllerClose(it->second);
     impl_->pads.erase(it);
+    // The pad the player was holding went away: the game hears of it (and pauses a drive).
+    if (instanceId == impl_->lastPad) {
+        impl_->lastPad = -1;
+        Input::Push(InputEvent{InputEvent::Type::GamepadLost});
+    }
 }
 
 void WindowModule::HandleEvent(const void* raw) {
@@ -170,6 +196,7 @@ void WindowModule::HandleEvent(const void* raw) {
         if (e.key.repeat) break;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
             window_.ToggleFullscreen();
+            fullscreenChanged_ = true;
             PushScreenSize();
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12) TakeScreenshot();
@@ -210,11 +237,16 @@ void WindowModule::HandleEvent(const void* raw) {
         break;
     }
     case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+    // A joystick that is a known controller comes again as a controller event just above.
+    case SDL_JOYDEVICEADDED:
+        if (!SDL_IsGameController(e.jdevice.which)) OpenController(e.jdevice.which);
+        break;
     case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION: {
         const char* name = SDL_GameControllerGetStringForAxis(
             static_cast<SDL_GameControllerAxis>(e.caxis.axis));
         if (!name) break;
+        if (std::abs(e.caxis.value) > 16000) impl_->lastPad = e.caxis.which;
         push(InputEvent::Type::GamepadAxis, [&](InputEvent& ev) {
             ev.key = name;
             ev.axis = e.caxis.axis;
@@ -227,6 +259,7 @@ void WindowModule::HandleEvent(const void* raw) {
         const char* name = SDL_GameControllerGetStringForButton(
             static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (!name) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) impl_->lastPad = e.cbutton.which;
         push(e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::GamepadButtonDown
                                                 : InputEvent::Type::GamepadButtonUp,
              [&](InputEvent& ev) { ev.key = name; });

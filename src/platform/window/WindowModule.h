@@ -8,6 +8,7 @@
 // given) as the module goes. SDL reads extra controller mappings from SDL_GAMECONTROLLERCONFIG
 // when the module starts the controller subsystem.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -26,6 +27,9 @@ public:
     // Handles one SDL_Event (passed as void*); PollInput calls it for each pending event.
     void HandleEvent(const void* sdlEvent);
     int openControllers() const;
+    // The fullscreen state to save at the end unless the player toggles it (F11): the one
+    // remembered before a command line asked for another. Unset: the window's own state is saved.
+    void KeepSavedFullscreen(bool fullscreen) { keepFullscreen_ = fullscreen; }
 
     // Writes a picture of the next drawn frame to a file (the renderer's job, handed in by the
     // program); F12 calls it with a name made from the time.
@@ -38,6 +42,8 @@ private:
     void TakeScreenshot();
     Window& window_;
     std::string stateFile_;
+    std::optional<bool> keepFullscreen_;
+    bool fullscreenChanged_ = false;
     struct Impl;
     Impl* impl_;
 };

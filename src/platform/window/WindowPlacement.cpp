@@ -27,6 +27,7 @@ void ChooseWindowConfig(WindowConfig& config, const WindowState* remembered, con
         config.fullscreen = remembered->fullscreen;
         config.scaleToDisplay = false;
     }
+    config.fullscreenWithoutRequest = config.fullscreen;
     if (request.width > 0 && request.height > 0) {
         config.width = request.width;
         config.height = request.height;
@@ -46,21 +47,31 @@ ScreenRect FitWindow(const WindowConfig& config, float scale, const ScreenRect& 
         r.w = std::min(r.w, usable.w);
         r.h = std::min(r.h, usable.h);
     }
-    // The title bar must stay within reach: the top edge inside the display, enough of the
-    // width on it to grab.
-    const int grab = std::min(r.w, 64);
-    const bool reachable = config.hasPosition && usable.w > 0 && config.y >= usable.y &&
-                           config.y < usable.y + usable.h - grab && config.x + r.w - grab >= usable.x &&
-                           config.x + grab <= usable.x + usable.w;
-    if (reachable) {
+    // The whole window must land on the display (a monitor may have gone, the size may have been
+    // asked for anew); else it is centred there. One larger than the display starts at its
+    // top-left corner, so the title bar stays within reach.
+    const bool onScreen = config.hasPosition && usable.w > 0 && config.x >= usable.x && config.y >= usable.y &&
+                          config.x + r.w <= usable.x + usable.w && config.y + r.h <= usable.y + usable.h;
+    if (onScreen) {
         r.x = config.x;
         r.y = config.y;
+    } else if (usable.w > 0 && (r.w > usable.w || r.h > usable.h)) {
+        r.x = usable.x + std::max(0, (usable.w - r.w) / 2);
+        r.y = usable.y + std::max(0, (usable.h - r.h) / 2);
     } else {
         r.x = usable.x + (usable.w - r.w) / 2;
         r.y = usable.y + (usable.h - r.h) / 2;
         r.centred = true;
     }
     return r;
+}
+
+WindowState FramePosition(int clientX, int clientY, int borderTop, int borderLeft) {
+    WindowState s;
+    s.hasPosition = true;
+    s.x = clientX - std::max(borderLeft, 0);
+    s.y = clientY - std::max(borderTop, 0);
+    return s;
 }
 
 float DisplayScaleOf(float dpi, const char* gdkScale) {

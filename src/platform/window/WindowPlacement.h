@@ -28,8 +28,15 @@ struct ScreenRect {
 // The window's rectangle on a display whose usable area is `usable` at `scale` (1 = 96 dpi).
 // A size from the defaults (config.scaleToDisplay) is scaled; it and a remembered one are made
 // no larger than the usable area; a size asked for is kept. The remembered position is kept
-// only when the top edge stays reachable there (a monitor may have gone); else centred.
+// only when the whole window lies on the usable area there; else centred (a window larger than
+// the area starts at its top-left corner).
 ScreenRect FitWindow(const WindowConfig& config, float scale, const ScreenRect& usable);
+
+// The position to remember: the frame's top-left corner, title bar included. Window managers
+// place a new window's frame where it is asked to go, while SDL reports where the client area
+// is; remembering that would move the window by the borders at every start. Unknown borders
+// (negative) count as none.
+WindowState FramePosition(int clientX, int clientY, int borderTop, int borderLeft);
 
 // The display's scale from its horizontal dpi (0 when unknown) or GDK_SCALE's text (may be null),
 // in quarter steps (rounded down) from 1 to 4.

@@ -9,6 +9,7 @@
 
 #include "platform/core/NumberText.h"
 #include "platform/storage/CrashSafeFile.h"
+#include "platform/core/UserDirs.h"
 
 namespace ty {
 
@@ -18,30 +19,30 @@ bool ValidSide(long long v) { return v >= kMinWindowSide && v <= kMaxWindowSide;
 
 // Positions of a window on any monitor layout stay within this.
 constexpr long long kMaxCoordinate = 1 << 20;
+// Compared, not negated: the smallest long long has no absolute value.
+bool OnScreenCoordinate(long long v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; }
 
 }  // namespace
 
 std::string WindowStateFile(const std::string& dataDir) {
     namespace fs = std::filesystem;
-    if (!dataDir.empty()) return (fs::path(dataDir) / "window.json").string();
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return (fs::path(xdg) / "truckyard" / "window.json").string();
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return (fs::path(home) / ".config" / "truckyard" / "window.json").string();
-    return (fs::temp_directory_path() / "truckyard" / "window.json").string();
+    return (fs::path(dataDir.empty() ? UserConfigDir() : dataDir) / "window.json").string();
 }
 
 bool LoadWindowState(const std::string& path, WindowState& out, std::string& warning) {
     warning.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
     const auto bad = [&](const std::string& why) {
         warning = "window state " + path + " ignored: " + why;
         return false;
     };
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text, why;
+    switch (ReadWholeFile(path, kMaxTextFileBytes, text, why)) {
+        case ReadResult::Absent: return false;
+        case ReadResult::Ok: break;
+        case ReadResult::IoError:
+        case ReadResult::TooLarge: return bad(why);
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return bad("not valid JSON");
     if (!j.is_object()) return bad("not a JSON object");
     const auto integer = [&](const char* key, long long& v) {
@@ -58,7 +59,7 @@ bool LoadWindowState(const std::string& path, WindowState& out, std::string& war
     s.height = static_cast<int>(h);
     const bool hasX = j.contains("x"), hasY = j.contains("y");
     if (hasX || hasY) {
-        if (!integer("x", x) || !integer("y", y) || std::llabs(x) > kMaxCoordinate || std::llabs(y) > kMaxCoordinate)
+        if (!integer("x", x) || !integer("y", y) || !OnScreenCoordinate(x) || !OnScreenCoordinate(y))
             return bad("x and y must be integers of a screen position");
         s.hasPosition = true;
         s.x = static_cast<int>(x);

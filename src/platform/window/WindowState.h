@@ -9,13 +9,13 @@ struct WindowState {
     int width = 0;   // windowed size in window coordinates (also while fullscreen)
     int height = 0;
     bool hasPosition = false;
-    int x = 0;
+    int x = 0;  // the frame's top-left corner (title bar included), in screen coordinates
     int y = 0;
     bool fullscreen = false;
 };
 
-// $XDG_CONFIG_HOME/truckyard/window.json, else ~/.config/truckyard/window.json; with a data
-// directory given (--data-dir), window.json in it, so such a run touches nothing else.
+// window.json in the per-user config directory (UserDirs.h); with a data directory given
+// (--data-dir), window.json in it, so such a run touches nothing else.
 std::string WindowStateFile(const std::string& dataDir);
 
 // True when the file held a usable state. An absent file gives false with `warning` empty; a

@@ -6,17 +6,16 @@
 #include <sstream>
 
 #include "platform/core/JsonRead.h"
+#include "platform/core/FileRead.h"
 
 namespace content {
 
 using json = nlohmann::json;
 
 json JsonCheck::ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError("", "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseText(ss.str());
+    std::string text, why;
+    if (!ty::ReadBoundedFile(file, text, why)) throw ContentError("", "cannot be read (" + why + ")");
+    return ParseText(text);
 }
 
 json JsonCheck::ParseText(const std::string& text) {

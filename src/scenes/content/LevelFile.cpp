@@ -328,9 +328,9 @@ bool LoadLevelText(const std::string& path, const std::string& text, LevelEntry&
     return LoadLevel(path, &text, out, error);
 }
 
-bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::string& error) {
+bool ListLevelFiles(const std::string& dir, std::vector<std::string>& files, std::string& error) {
     std::error_code ec;
-    std::vector<std::string> files;
+    files.clear();
     for (auto it = std::filesystem::directory_iterator(dir, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".json") files.push_back(it->path().string());
@@ -338,11 +338,17 @@ bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::st
         error = dir + ": cannot list the levels: " + ec.message();
         return false;
     }
+    std::sort(files.begin(), files.end());
+    return true;
+}
+
+bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::string& error) {
+    std::vector<std::string> files;
+    if (!ListLevelFiles(dir, files, error)) return false;
     if (files.empty()) {
         error = dir + ": there are no level files";
         return false;
     }
-    std::sort(files.begin(), files.end());
     std::vector<LevelEntry> levels;
     for (const std::string& f : files) {
         LevelEntry e;
@@ -358,12 +364,8 @@ const std::vector<LevelEntry>& Levels() {
         std::vector<LevelEntry> list;
         const std::string dir = ty::Application::assetsPath() + "/levels";
         std::vector<std::string> files;
-        std::error_code ec;
-        for (auto it = std::filesystem::directory_iterator(dir, ec);
-             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
-            if (it->path().extension() == ".json") files.push_back(it->path().string());
-        if (ec) ty::Log::Error(dir + ": cannot list the levels: " + ec.message());
-        std::sort(files.begin(), files.end());
+        std::string listError;
+        if (!ListLevelFiles(dir, files, listError)) ty::Log::Error(listError);
         for (const std::string& f : files) {
             LevelEntry e;
             std::string error;

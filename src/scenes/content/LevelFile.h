@@ -39,7 +39,9 @@ struct LevelEntry {
 bool LoadLevelFile(const std::string& path, LevelEntry& out, std::string& error);
 // The same for a text already read; `path` names it in messages.
 bool LoadLevelText(const std::string& path, const std::string& text, LevelEntry& out, std::string& error);
-// Every assets/levels/*.json in name order (level_01.json, level_02.json, ...).
+// The paths of assets/levels/*.json in name order (level_01.json, level_02.json, ...).
+bool ListLevelFiles(const std::string& dir, std::vector<std::string>& files, std::string& error);
+// Every assets/levels/*.json in name order, each validated.
 bool LoadAllLevels(const std::string& dir, std::vector<LevelEntry>& out, std::string& error);
 // The levels of the running game, read once; a broken file is logged and skipped.
 const std::vector<LevelEntry>& Levels();

@@ -111,7 +111,10 @@ void FirstTimeHints::Update() {
     // A hint already seen is passed over before its look-up: the scan for fail zones walks the
     // whole scene, and would run every frame of every level once the hint is done.
     // The yard's first levels each teach one thing, said first, for the device in use.
-    if (lesson && !Seen(lesson)) return Show(lesson);
+    ty::GameObject* pad = scenes::level::FinishPad(*gm);
+    const bool padNear = pad && glm::length(pad->transform().position() - at) < kPadNear;
+    // The steering lesson comes at the start, the braking one as the bay comes near.
+    if (lesson && !Seen(lesson) && (std::string(lesson) != "brake" || padNear)) return Show(lesson);
     if (reverseCourse && !Seen("reverse")) return Show("reverse");
     if (!Seen("failzone"))
         for (CollisionDetector* d : ty::FindObjectsOfType<CollisionDetector>()) {
@@ -121,7 +124,5 @@ void FirstTimeHints::Update() {
                 glm::dot(glm::vec2(to.x, to.z), glm::vec2(ahead.x, ahead.z)) > 0.5f * dist)
                 return Show("failzone");
         }
-    if (ty::GameObject* pad = scenes::level::FinishPad(*gm);
-        pad && glm::length(pad->transform().position() - at) < kPadNear && !Seen("pad"))
-        Show("pad");
+    if (padNear && !Seen("pad")) Show("pad");
 }

@@ -2,10 +2,11 @@
 // Short hints the first time they matter, once per install: a fail zone ahead ("Red-white zones
 // cost a life"), the first finish pad near ("Park inside the yellow lines"), the first course
 // driven in reverse (how to reverse), and the lessons of the yard's first levels: steering round
-// the bend of level 2, braking to a stop in the bay on level 3. Each says what to press on the
-// device used last (keys, pad buttons, or the on-screen controls of the chosen scheme). A hint
-// shows for a few seconds in a banner and never pauses the game; the setting "ty.hints" (0) turns
-// them all off. Each hint's key is saved as soon as it shows, so a crash does not bring it back.
+// the bend of level 2 (at the start), braking to a stop in the bay of level 3 (as the bay comes
+// near). Each says what to press on the device used last (keys, pad buttons, or the on-screen
+// controls of the chosen scheme). A hint shows for a few seconds in a banner and never pauses the
+// game; the setting "ty.hints" (0) turns them all off. Each hint's key is saved as soon as it
+// shows, so a crash does not bring it back.
 #include <string>
 
 #include "platform/core/Component.h"

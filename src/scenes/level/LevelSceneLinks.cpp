@@ -8,6 +8,7 @@
 #include "frontend/TutorialScript.h"
 #include "level_play/GameManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/input/Input.h"
@@ -108,6 +109,9 @@ bool LevelSceneLinks::UpdateReplay() {
     return true;
 }
 
+// Leaving the level (home, a reload) ends any drive: the menus let the screensaver run.
+void LevelSceneLinks::OnDestroy() { ty::Application::AllowScreenSaver(true); }
+
 void LevelSceneLinks::Update() {
     if (!GameManager::Instance) return;
     if (UpdateReplay()) return;
@@ -148,6 +152,11 @@ void LevelSceneLinks::Update() {
     }
     // A window that loses focus mid-drive pauses, as a phone sent to the background does.
     if (!ty::AppFocus::hasFocus() && driving && !gm.pausePanel->activeSelf()) gm.PauseUnattended();
+    // The screensaver may start on the pause, fail and complete screens, not during a drive.
+    ty::Application::AllowScreenSaver(!(driving && !gm.pausePanel->activeSelf()));
+    // So does the pad in the player's hands going away: its trigger would otherwise be let go
+    // at speed with nobody steering.
+    if (ty::Input::GamepadLostThisFrame() && driving && !gm.pausePanel->activeSelf()) gm.Pause();
     if ((ty::Input::GetKeyDown("E") || ty::Input::GetButtonDown("y")) && driving && !gm.pausePanel->activeSelf()) {
         gm.TurnEngineOnandOff();
         if (tutorial && TutorialScript::count == 1) tutorial->OnStartButtonClicked();

@@ -51,6 +51,7 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     void GearFromKeys(GameManager& gm, ty::TruckController& truck);

@@ -17,10 +17,24 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
+// The file's lines without their time stamps, each checked to be "[    12.345] " seconds since
+// the start, never going back.
 Strings ReadLines(const fs::path& p) {
     Strings out;
     std::ifstream in(p);
-    for (std::string l; std::getline(in, l);) out.push_back(l);
+    double last = 0;
+    for (std::string l; std::getline(in, l);) {
+        const size_t close = l.find("] ");
+        EXPECT_TRUE(l.size() > 13 && l[0] == '[' && close == 11) << l;
+        if (close == std::string::npos) {
+            out.push_back(l);
+            continue;
+        }
+        const double t = std::stod(l.substr(1, close - 1));
+        EXPECT_GE(t, last) << l;
+        last = t;
+        out.push_back(l.substr(close + 2));
+    }
     return out;
 }
 
@@ -120,7 +134,10 @@ TEST_F(LogFileTest, TheConsoleShowsWarningsAndErrorsUnlessVerbose) {
     ::dup2(saved, 2);
     ::close(saved);
     std::fclose(f);
-    EXPECT_EQ(ReadLines(out), (Strings{"warning: shown", "debug: verbose detail", "error: shown too",
+    Strings console;
+    std::ifstream in(out);
+    for (std::string l; std::getline(in, l);) console.push_back(l);
+    EXPECT_EQ(console, (Strings{"warning: shown", "debug: verbose detail", "error: shown too",
                                        "last line repeated 1 times"}));
 }
 

@@ -110,8 +110,10 @@ TEST(LogTest, FileSinkAppendsLines) {
     std::string a, b;
     std::getline(in, a);
     std::getline(in, b);
-    EXPECT_EQ(a, "one");
-    EXPECT_EQ(b, "error: two");
+    // After the seconds since the start: "[     0.012] one".
+    EXPECT_EQ(a.substr(a.find("] ") + 2), "one") << a;
+    EXPECT_EQ(b.substr(b.find("] ") + 2), "error: two") << b;
+    EXPECT_EQ(a[0], '[') << a;
     std::filesystem::remove_all(path.parent_path());
     Log::SetConsole(true);
 }

@@ -5,6 +5,10 @@
 
 #include "NetFixture.h"
 #include "platform/net/Picture.h"
+#include "platform/net/PictureDecode.h"
+
+#include <chrono>
+#include <thread>
 
 namespace ty::test {
 namespace {
@@ -69,6 +73,35 @@ std::string WithJpegSize(std::string jpeg, int w, int h) {
     return jpeg;
 }
 
+// A chunk as a PNG holds it: length, type, data, and a CRC-32 of type and data.
+std::string PngChunk(const char* type, const std::string& data) {
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    const std::string body = std::string(type, 4) + data;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : body) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return be32(static_cast<uint32_t>(data.size())) + body + be32(~crc);
+}
+
+// The PNG with `extra` bytes of image data in one more IDAT chunk before its end.
+std::string WithSurplusImageData(const std::string& png, size_t extra) {
+    const size_t iend = png.size() - 12;
+    return png.substr(0, iend) + PngChunk("IDAT", std::string(extra, '\0')) + png.substr(iend);
+}
+
+// The JPEG with `n` more scans (a scan header and one byte of data each) before its end.
+std::string WithExtraScans(const std::string& jpeg, int n) {
+    const std::string scan = std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) + "\x2A";
+    std::string more;
+    for (int i = 0; i < n; ++i) more += scan;
+    return jpeg.substr(0, jpeg.size() - 2) + more + jpeg.substr(jpeg.size() - 2);
+}
+
 bool Near(glm::u8vec4 a, glm::u8vec4 b, int tolerance) {
     for (int i = 0; i < 4; ++i)
         if (std::abs(int(a[i]) - int(b[i])) > tolerance) return false;
@@ -128,6 +161,10 @@ TEST(Picture, RefusedAndBrokenBytesNameTheReason) {
         {"PNG cut in its data", png.substr(0, png.size() - 20), "broken PNG: "},
         {"JPEG cut in its data", jpeg.substr(0, jpeg.size() / 2), "truncated JPEG: no end-of-image marker"},
         {"JPEG cut before its frame", jpeg.substr(0, 30), "truncated JPEG: no frame header"},
+        // Inside the pixel limits but not the work: scans without end, image data past the pixels.
+        {"JPEG of 65 scans", WithExtraScans(jpeg, 64), "JPEG with more than 64 scans refused"},
+        {"1x1 PNG with 1 MiB more image data", WithSurplusImageData(Png(1, 1), 1u << 20),
+         "PNG with more image data than a 1x1 picture can need refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +172,24 @@ TEST(Picture, RefusedAndBrokenBytesNameTheReason) {
         EXPECT_EQ(DecodePicture(c.bytes, error), nullptr);
         EXPECT_THAT(error, HasSubstr(c.error));
     }
+}
+
+// Decoded off the main thread; what runs past the budget is given up with the reason.
+TEST(Picture, ADecodeRunsOnItsOwnThreadWithinItsBudget) {
+    auto good = net::PictureDecode::Start(Png(6, 4), "house-ad");
+    while (!good->Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(good->texture()) << good->error();
+    EXPECT_EQ(good->texture()->width(), 6);
+
+    auto refused = net::PictureDecode::Start("GIF89a");
+    while (!refused->Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(refused->texture(), nullptr);
+    EXPECT_THAT(refused->error(), HasSubstr("it is a GIF"));
+
+    auto late = net::PictureDecode::Start(Png(256, 256), "", std::chrono::milliseconds(0));
+    ASSERT_TRUE(late->Finished()) << "a budget of nothing has passed at once";
+    EXPECT_EQ(late->texture(), nullptr);
+    EXPECT_EQ(late->error(), "decoding took longer than 0 ms; given up");
 }
 
 TEST_F(NetTest, ADownloadedPictureDecodes) {

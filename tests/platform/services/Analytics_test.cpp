@@ -1,6 +1,8 @@
 // Analytics: the event check, the JSON-lines file and its rotation, sessions, the collection
 // switches, the dependency check, and the OTLP upload to a real collector on loopback (shape,
 // retry after 503, the bounded queue on disk).
+#include <sys/stat.h>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,6 +54,7 @@ protected:
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
         Analytics::Reset();
+        Analytics::KeepLoggedNames(true);
         ty::Settings::Declare("analytics", std::string("on"));
         ty::Settings::Declare("analytics_url", std::string());
         Analytics::SetClock([this] {
@@ -347,6 +350,74 @@ TEST(UploadQueue, UnreadableLinesOfTheFileAreSkippedAndCounted) {
     ASSERT_TRUE(q.Persist());
     EXPECT_EQ(ReadLines(p), std::vector<std::string>{R"({"name":"c","session":"s","t":"2","user_id":"u"})"});
     fs::remove(p);
+}
+
+// A queue file whose last line lost its newline (a write cut short) is rewritten, not appended
+// to: the next event must not run into it.
+TEST(UploadQueue, AFileWithoutItsFinalNewlineIsNotAppendedTo) {
+    const fs::path p = fs::temp_directory_path() / ("ty-queue-nl-" + std::to_string(::getpid()) + ".jsonl");
+    {
+        std::ofstream out(p);
+        out << R"({"t":"1","name":"a","session":"s"})";
+    }
+    ty::analytics::UploadQueue q;
+    q.Open(p.string());
+    ASSERT_EQ(q.size(), 1u);
+    q.Push({2, "b", "s", ""});
+    ASSERT_TRUE(q.Persist());
+    ty::analytics::UploadQueue again;
+    again.Open(p.string());
+    EXPECT_EQ(again.size(), 2u);
+    EXPECT_EQ(again.unreadableLines(), 0u);
+    fs::remove(p);
+}
+
+// The queue file is read in bounds: a FIFO, a device or an oversize file is not read (nor waited
+// on) and is replaced by the queue's own file at the next write.
+TEST(UploadQueue, AFileThatCannotBeReadInBoundsIsLeftUnreadAndReplaced) {
+    const fs::path dir = fs::temp_directory_path() / ("ty-queue-bad-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"oversize",
+         [](const fs::path& p) {
+             std::ofstream out(p);
+             const std::string line = std::string(R"({"t":"1","name":"a","session":"s"})") + "\n";
+             for (size_t n = 0; n <= ty::analytics::UploadQueue::kMaxFileBytes; n += line.size()) out << line;
+         },
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path p = dir / c.name;
+        c.make(p);
+        ty::analytics::UploadQueue q;
+        q.Open(p.string());
+        EXPECT_EQ(q.size(), 0u);
+        EXPECT_NE(q.openError().find(c.error), std::string::npos) << q.openError();
+        q.Push({2, "b", "s", ""});
+        ASSERT_TRUE(q.Persist());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p)));
+        EXPECT_EQ(ReadLines(p).size(), 1u);
+    }
+    fs::remove_all(dir);
+}
+
+// Event names are kept in memory only where a test asks: a long session does not grow by them.
+TEST_F(AnalyticsTest, EventNamesAreKeptOnlyWhereATestAsksForThem) {
+    Analytics::Start(dir.string());
+    Analytics::LogEvent("Kept");
+    Analytics::KeepLoggedNames(false);
+    for (int i = 0; i < 100; ++i) Analytics::LogEvent("NotKept");
+    EXPECT_TRUE(Analytics::loggedEvents().empty());
+    Analytics::Stop();
+    EXPECT_EQ(ReadLines(dir / "analytics.jsonl").size(), 101u) << "the events themselves are all sent";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Build settings: the table from assets/settings.json, typed reads and text overrides.
 #include "platform/core/Settings.h"
 
+#include "app/BuildSettings.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 
@@ -251,4 +253,49 @@ TEST_F(SettingsTable, DeclaredNamesMayBeOmittedButNotMistyped) {
     EXPECT_TRUE(Settings::LoadFile(WriteTemp(R"({})"), error)) << error;
     EXPECT_FALSE(Settings::LoadFile(WriteTemp(R"({"test_truck": "two"})"), error));
     EXPECT_NE(error.find("setting 'test_truck' must be an int"), std::string::npos) << error;
+}
+
+// Every build setting declares its range: a value outside it is refused from the command line,
+// a scenario and the file alike, and the value before stays.
+TEST_F(SettingsTable, BuildSettingsOutsideTheirRangeAreRefused) {
+    app::RequireBuildSettings();
+    std::string error;
+    ASSERT_TRUE(Settings::LoadFile(AssetsDir() + "/settings.json", error)) << error;
+    const struct {
+        const char* name;
+        const char* text;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {"window_width", "0", "setting 'window_width' must be from 160 to 16384, not 0"},
+        {"window_width", "-1", "setting 'window_width' must be from 160 to 16384, not -1"},
+        {"window_height", "16385", "setting 'window_height' must be from 160 to 16384, not 16385"},
+        {"window_width", "160", nullptr},
+        {"ads_fill", "-1", "setting 'ads_fill' must be from 0 to 1, not -1"},
+        {"ads_fill", "2", "setting 'ads_fill' must be from 0 to 1, not 2"},
+        {"ads_fill", "0.25", nullptr},
+        {"ads_latency_ms", "-5", "setting 'ads_latency_ms' must be from 0 to 60000, not -5"},
+        {"start_level", "-2", "setting 'start_level' must be from -1 to 9999, not -2"},
+        {"start_level", "-1", nullptr},
+        {"ads", "sometimes", "setting 'ads' must be one of auto, manual, not 'sometimes'"},
+        {"analytics", "maybe", "setting 'analytics' must be one of on, off, not 'maybe'"},
+        {"ads", "manual", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+        const std::string before = Settings::ToText(c.name);
+        const bool ok = Settings::Override(c.name, c.text, error);
+        EXPECT_EQ(ok, c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(error, c.refusal);
+            EXPECT_EQ(Settings::ToText(c.name), before);
+        }
+    }
+    std::ifstream in(AssetsDir() + "/settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string shipped = "\"ads_fill\": 1.0";
+    ASSERT_NE(text.find(shipped), std::string::npos);
+    text.replace(text.find(shipped), shipped.size(), "\"ads_fill\": 2");
+    EXPECT_FALSE(Settings::LoadFile(WriteTemp(text), error));
+    EXPECT_NE(error.find("setting 'ads_fill' must be from 0 to 1, not 2"), std::string::npos) << error;
+    EXPECT_FLOAT_EQ(Settings::GetFloat("ads_fill"), 0.25f) << "a refused file changes nothing";
 }

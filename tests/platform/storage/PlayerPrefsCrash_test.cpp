@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/storage/CrashSafeFile.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -103,7 +104,7 @@ TEST(PrefStoreCrash, KilledSaverAlwaysLeavesOneCompleteState) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the saver ended by itself (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1)
             << ") in round " << round;
-        if (fs::exists(path + ".tmp")) ++tempSeen;
+        if (!ty::TempFilesOf(path).empty()) ++tempSeen;
 
         std::map<std::string, PrefStore::Value> values;
         std::string error;

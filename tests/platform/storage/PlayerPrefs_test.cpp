@@ -255,18 +255,6 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideByteForByte) {
         {"truncated", [](const std::string& g) { return g.substr(0, g.size() / 2); }},
         {"empty", [](const std::string&) { return std::string(); }},
         {"garbage", [](const std::string&) { return "\x01\x02 not json \xff"s; }},
-        {"value changed",
-         [](const std::string& g) {
-             std::string s = g;
-             s.replace(s.find("\"value\": 1000"), 13, "\"value\": 9000");
-             return s;
-         }},
-        {"key changed",
-         [](const std::string& g) {
-             std::string s = g;
-             s.replace(s.find("\"coins\""), 7, "\"Coins\"");
-             return s;
-         }},
         {"wrong format",
          [](const std::string& g) {
              std::string s = g;
@@ -325,6 +313,67 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideByteForByte) {
         PrefStore again;
         EXPECT_TRUE(again.Open(file.string()));
         EXPECT_EQ(again.GetInt("coins"), 5);
+    }
+}
+
+// A player who changes a value with a text editor keeps the rest of the game: a file that is
+// still sound loads as written, with one warning; the next save makes its checksum good again.
+TEST_F(PrefsFile, HandEditedFileLoadsWithOneWarning) {
+    struct Case {
+        const char* name;
+        std::string (*edit)(const std::string& good);
+        const char* key;
+        std::string text;  // the edited value as GetAsText gives it
+    };
+    const Case cases[] = {
+        {"a value changed", [](const std::string& g) { return Replaced(g, "\"value\": 1000", "\"value\": 9000"); },
+         "coins", "9000"},
+        {"a key renamed", [](const std::string& g) { return Replaced(g, "\"coins\"", "\"Coins\""); }, "Coins", "1000"},
+        {"the checksum removed",
+         [](const std::string& g) {
+             const auto at = g.find("\"checksum\"");
+             return g.substr(0, at) + g.substr(g.find('\n', at) + 1);
+         },
+         "coins", "1000"},
+        {"an entry added on one line",
+         [](const std::string& g) {
+             return Replaced(g, "\"values\": [", "\"values\": [{\"key\": \"UnlockedLevels\", \"type\": \"int\", \"value\": 48},");
+         },
+         "UnlockedLevels", "48"},
+    };
+    const std::string good = SaveSample();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& p : FilesIn(dir)) fs::remove(p);
+        const std::string edited = c.edit(good);
+        WriteBytes(file, edited);
+        ty::Log::ClearCapture();
+
+        PrefStore s;
+        EXPECT_TRUE(s.Open(file.string()));
+        std::string text;
+        EXPECT_TRUE(s.GetAsText(c.key, text));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(s.GetString("truck0"), "unlocked");
+        EXPECT_EQ(FilesIn(dir), std::vector<fs::path>{file});
+        EXPECT_EQ(ReadBytes(file), edited);
+        EXPECT_EQ(ty::Log::errorCount(), 0u);
+        size_t warnings = 0;
+        for (const auto& l : ty::Log::Captured()) warnings += l.level == ty::LogLevel::Warning;
+        EXPECT_EQ(warnings, 1u);
+        EXPECT_EQ(ty::Log::Captured().back().text,
+                  "warning: preferences file " + file.string() +
+                      " was edited outside the game (its checksum does not match); loaded as it is");
+
+        // Saved again, the file is the game's own once more: no warning at the next start.
+        s.SetInt("saved", 1);
+        ASSERT_TRUE(s.Save());
+        ty::Log::ClearCapture();
+        PrefStore again;
+        EXPECT_TRUE(again.Open(file.string()));
+        EXPECT_TRUE(again.GetAsText(c.key, text));
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(ty::Log::Captured().empty());
     }
 }
 
@@ -459,7 +508,8 @@ TEST_F(PrefsFile, SaveIntoRemovedDirectoryFails) {
 
 TEST_F(PrefsFile, StaleTempFileFromACrashIsIgnored) {
     SaveSample();
-    WriteBytes(dir / "prefs.json.tmp", "half-written");
+    WriteBytes(dir / "prefs.json.tmp-1-1", "half-written");
+    WriteBytes(dir / "prefs.json.tmp-99999-7", "half-written too");
     PrefStore s;
     EXPECT_TRUE(s.Open(file.string()));
     EXPECT_EQ(s.GetInt("coins"), 1000);

@@ -15,10 +15,12 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputModule.h"
 #include "platform/render/RenderModule.h"
+#include "platform/core/UserDirs.h"
 #include "platform/window/AppFocus.h"
 #include "platform/window/ScreenshotFile.h"
 #include "platform/window/Window.h"
@@ -166,6 +168,30 @@ TEST_F(WindowDesktop, PlacementAndFullscreenAreSavedAsTheModuleGoes) {
     EXPECT_EQ(s.height, 300);
 }
 
+// --fullscreen on one start: the window is fullscreen, but the saved state keeps the windowed
+// start the player had; F11 is the player's own choice and is kept.
+TEST_F(WindowDesktop, FullscreenFromTheCommandLineIsNotSavedButF11Is) {
+    const std::string stateFile = (dir / "cfg" / "truckyard" / "window.json").string();
+    for (const bool pressF11 : {false, true}) {
+        SCOPED_TRACE(pressF11 ? "F11 pressed" : "not touched");
+        Open(stateFile);
+        window.SetFullscreen(true);  // as the command line's request opens it
+        module->KeepSavedFullscreen(false);
+        Step();
+        if (pressF11) {
+            Key(SDLK_F11);
+            Key(SDLK_F11);
+            Step();
+        }
+        ASSERT_TRUE(window.isFullscreen());
+        Close();
+        ty::WindowState s;
+        std::string warning;
+        ASSERT_TRUE(ty::LoadWindowState(stateFile, s, warning)) << warning;
+        EXPECT_EQ(s.fullscreen, pressF11);
+    }
+}
+
 TEST_F(WindowDesktop, AControllerMappedOnlyByTheEnvironmentOpensWhenPluggedIn) {
     // SDL loads SDL_GAMECONTROLLERCONFIG as its joystick subsystem starts: stop one that an
     // earlier test in this process left running, so the mapping below is read.
@@ -204,15 +230,28 @@ TEST_F(WindowDesktop, AControllerMappedOnlyByTheEnvironmentOpensWhenPluggedIn) {
         Step();
         Step();
         EXPECT_TRUE(ty::Input::GetButton("start"));
+        EXPECT_FALSE(ty::Input::GamepadLostThisFrame());
         SDL_JoystickDetachVirtual(index);
         Step();
         EXPECT_EQ(module->openControllers(), 0) << "unplugged, it is closed";
+        // The pad in the player's hands went away: the game hears it once, nothing stays held.
+        EXPECT_TRUE(ty::Input::GamepadLostThisFrame());
+        EXPECT_FALSE(ty::Input::GetButton("start"));
+        Step();
+        EXPECT_FALSE(ty::Input::GamepadLostThisFrame());
         Close();
     }
     unsetenv("SDL_GAMECONTROLLERCONFIG");
+    ty::Log::ClearCapture();
     Open("");
     const int index = plugIn();
     EXPECT_EQ(module->openControllers(), 0) << "without the mapping it is no game controller";
+    bool said = false;
+    for (const auto& l : ty::Log::Captured())
+        said = said || (l.text.rfind("game controller ignored: Truckyard test stick (", 0) == 0 &&
+                        l.text.find(") is not known to SDL; SDL_GAMECONTROLLERCONFIG can give it a mapping") !=
+                            std::string::npos);
+    EXPECT_TRUE(said) << "an unknown pad is named in the log";
     SDL_JoystickDetachVirtual(index);
     Close();
 }
@@ -225,13 +264,13 @@ TEST(ScreenshotFile, PicturesComeFromUserDirsAndNamesNeverCollide) {
     ScopedEnv home("HOME", (dir / "home").string());
     ScopedEnv cfg("XDG_CONFIG_HOME", (dir / "cfg").string());
     unsetenv("XDG_PICTURES_DIR");
-    EXPECT_EQ(ty::PicturesDir(), "") << "no user-dirs.dirs";
+    EXPECT_EQ(ty::UserPicturesDir(), "") << "no user-dirs.dirs";
     std::ofstream(dir / "cfg" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
                                                   << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                                   << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
-    EXPECT_EQ(ty::PicturesDir(), (dir / "home" / "Bilder").string());
+    EXPECT_EQ(ty::UserPicturesDir(), (dir / "home" / "Bilder").string());
     std::ofstream(dir / "cfg" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/\"\n";
-    EXPECT_EQ(ty::PicturesDir(), "") << "a pictures directory of $HOME means none";
+    EXPECT_EQ(ty::UserPicturesDir(), "") << "a pictures directory of $HOME means none";
 
     const std::time_t when = 1798083312;
     const std::string first = ty::ScreenshotFileIn(dir.string(), when);

@@ -1,14 +1,17 @@
 // The remembered window placement: the file round-trips, a damaged one is ignored with a warning
 // that says why, and the first window's size comes from the command line over the remembered
 // state over the scaled defaults, fitted onto the display.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "platform/storage/CrashSafeFile.h"
 #include "platform/window/WindowPlacement.h"
 #include "platform/window/WindowState.h"
 
@@ -46,7 +49,7 @@ TEST_F(WindowStateFileTest, SavedStateLoadsBackAndAnAbsentFileIsNoWarning) {
     s.y = 40;
     s.fullscreen = true;
     ASSERT_TRUE(ty::SaveWindowState(path, s, error)) << error;
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_TRUE(ty::TempFilesOf(path).empty()) << "no temp file is left beside it";
     ASSERT_TRUE(ty::LoadWindowState(path, loaded, warning)) << warning;
     EXPECT_EQ(loaded.width, 1600);
     EXPECT_EQ(loaded.height, 900);
@@ -77,6 +80,8 @@ TEST_F(WindowStateFileTest, DamagedFilesAreIgnoredWithTheReason) {
         {R"({"width": 800, "height": 600, "x": 10})", "x and y"},
         {R"({"width": 800, "height": 600, "x": 10, "y": 1e12})", "x and y"},
         {R"({"width": 800, "height": 600, "fullscreen": 1})", "fullscreen must be"},
+        // The smallest long long has no absolute value: checked without negating it.
+        {R"({"width": 800, "height": 600, "x": -9223372036854775808, "y": 0})", "x and y"},
     };
     for (const auto& c : cases) {
         Write(c.text);
@@ -87,6 +92,21 @@ TEST_F(WindowStateFileTest, DamagedFilesAreIgnoredWithTheReason) {
         EXPECT_NE(warning.find(path), std::string::npos) << warning;
         EXPECT_NE(warning.find(c.reason), std::string::npos) << c.text << " → " << warning;
         EXPECT_EQ(out.width, 123) << "a refused file leaves the state alone";
+    }
+}
+
+// A FIFO would hang the start and a device would be read for ever: neither is read.
+TEST_F(WindowStateFileTest, AFileThatIsNotARegularFileIsIgnoredWithoutReadingIt) {
+    fs::create_directories(fs::path(path).parent_path());
+    for (const char* kind : {"fifo", "device"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(path);
+        if (std::string(kind) == "fifo") ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else fs::create_symlink("/dev/zero", path);
+        ty::WindowState out;
+        std::string warning;
+        EXPECT_FALSE(ty::LoadWindowState(path, out, warning));
+        EXPECT_NE(warning.find("not a regular file"), std::string::npos) << warning;
     }
 }
 
@@ -163,7 +183,7 @@ TEST(WindowChoice, ADamagedFileFallsBackToTheDefaults) {
     EXPECT_TRUE(wc.scaleToDisplay);
 }
 
-TEST(WindowFit, ScalesDefaultsFitsTheDisplayAndKeepsOnlyAReachablePosition) {
+TEST(WindowFit, ScalesDefaultsFitsTheDisplayAndKeepsAPositionOnlyWhereTheWholeWindowLands) {
     const ty::ScreenRect hd{0, 0, 1920, 1080};
     const ty::ScreenRect right{1920, 0, 2560, 1440};  // a second monitor right of the first
     const struct {
@@ -180,7 +200,10 @@ TEST(WindowFit, ScalesDefaultsFitsTheDisplayAndKeepsOnlyAReachablePosition) {
         {"defaults at 1x", 1280, 720, true, false, 0, 0, 1.0f, hd, 1280, 720, true, 320, 180},
         {"defaults at 2x, cut to the display", 1280, 720, true, false, 0, 0, 2.0f, hd, 1920, 1080, true, 0, 0},
         {"defaults at 1.5x", 1280, 720, true, false, 0, 0, 1.5f, right, 1920, 1080, true, 2240, 180},
-        {"asked size is never scaled or cut", 2400, 1500, false, false, 0, 0, 2.0f, hd, 2400, 1500, true, -240, -210},
+        {"asked size is never scaled or cut, starts at the corner", 2400, 1500, false, false, 0, 0, 2.0f, hd, 2400, 1500, false, 0, 0},
+        {"asked size past the edge at the remembered place", 1280, 720, false, true, 1000, 500, 1.0f, hd, 1280, 720, true, 320, 180},
+        {"remembered just fitting in the corner", 800, 600, false, true, 1120, 480, 1.0f, hd, 800, 600, false, 1120, 480},
+        {"one pixel past the bottom", 800, 600, false, true, 1120, 481, 1.0f, hd, 800, 600, true, 560, 240},
         {"remembered on screen", 800, 600, false, true, 100, 50, 1.0f, hd, 800, 600, false, 100, 50},
         {"remembered on the second monitor", 800, 600, false, true, 2000, 100, 1.0f, right, 800, 600, false, 2000, 100},
         {"remembered bigger than the display", 2560, 1440, false, true, 0, 0, 1.0f, hd, 1920, 1080, false, 0, 0},
@@ -202,6 +225,58 @@ TEST(WindowFit, ScalesDefaultsFitsTheDisplayAndKeepsOnlyAReachablePosition) {
         EXPECT_EQ(r.centred, c.centred) << c.name;
         EXPECT_EQ(r.x, c.ex) << c.name;
         EXPECT_EQ(r.y, c.ey) << c.name;
+    }
+}
+
+// A window manager with title bars puts a new window's frame where it is asked to and reports
+// the client area 1 px right and 22 px down from there. Start after start the window must open
+// where it was closed, not creep by the borders.
+TEST(WindowPosition, RoundTripThroughAWindowManagerWithBordersDoesNotCreep) {
+    const ty::ScreenRect hd{0, 0, 1920, 1080};
+    const struct {
+        const char* name;
+        int top, left;
+    } wms[] = {{"title bar and 1 px border", 22, 1}, {"no decorations", 0, 0}, {"borders unknown", -1, -1}};
+    for (const auto& wm : wms) {
+        SCOPED_TRACE(wm.name);
+        ty::WindowState saved{800, 600, true, 300, 200, false};
+        for (int start = 0; start < 5; ++start) {
+            ty::WindowConfig wc;
+            ty::ChooseWindowConfig(wc, &saved, {});
+            const ty::ScreenRect r = ty::FitWindow(wc, 1.0f, hd);
+            ASSERT_FALSE(r.centred);
+            // The frame goes where asked; the client area is inside the borders.
+            const int clientX = r.x + std::max(wm.left, 0), clientY = r.y + std::max(wm.top, 0);
+            const ty::WindowState frame = ty::FramePosition(clientX, clientY, wm.top, wm.left);
+            saved.x = frame.x;
+            saved.y = frame.y;
+            EXPECT_EQ(saved.x, 300) << "start " << start;
+            EXPECT_EQ(saved.y, 200) << "start " << start;
+        }
+    }
+}
+
+// --fullscreen (or a --window size) given once changes that start only: what was remembered
+// before stays the state to save unless the player toggles it.
+TEST(WindowChoice, TheRequestDoesNotBecomeTheRememberedFullscreen) {
+    ty::WindowState windowed{1600, 900, true, 50, 60, false};
+    ty::WindowState full{1600, 900, true, 50, 60, true};
+    const struct {
+        const char* name;
+        const ty::WindowState* remembered;
+        ty::WindowRequest request;
+        bool fullscreen, without;
+    } cases[] = {
+        {"--fullscreen over a windowed start", &windowed, {0, 0, true}, true, false},
+        {"--fullscreen with nothing remembered", nullptr, {0, 0, true}, true, false},
+        {"--window over a fullscreen start", &full, {1024, 768, false}, false, true},
+        {"no request", &full, {}, true, true},
+    };
+    for (const auto& c : cases) {
+        ty::WindowConfig wc;
+        ty::ChooseWindowConfig(wc, c.remembered, c.request);
+        EXPECT_EQ(wc.fullscreen, c.fullscreen) << c.name;
+        EXPECT_EQ(wc.fullscreenWithoutRequest, c.without) << c.name;
     }
 }
 

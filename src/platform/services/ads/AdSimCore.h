@@ -47,6 +47,7 @@ struct InterstitialAd::State {
     bool loaded = false;
     bool destroyed = false;
     bool showing = false;
+    bool shownSinceLoad = false;  // used up: only a new load makes it loadable again
     uint64_t loadGen = 0, showGen = 0;
     double shownAt = 0;
     uint64_t serial = 0;
@@ -63,6 +64,7 @@ struct RewardedAd::State {
     bool showing = false;
     bool opened = false;
     bool earned = false;
+    bool shownSinceLoad = false;  // used up: only a new load makes it loadable again
     uint64_t loadGen = 0, showGen = 0;
     double shownAt = 0;
     uint64_t serial = 0;

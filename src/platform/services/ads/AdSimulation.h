@@ -61,10 +61,12 @@ public:
 
     // Delivers a notification as the network would; false when it does not apply (never asked
     // to load, destroyed, nothing shown, ...). Loaded and Failed settle the last load whether or
-    // not it is still out; Closed closes a shown ad, etc.
-    static bool Fire(BannerView& view, AdEvent e, const std::string& message = {});
-    static bool Fire(InterstitialAd& ad, AdEvent e, const std::string& message = {});
-    static bool Fire(RewardedAd& ad, AdEvent e, const std::string& message = {});
+    // not it is still out, but never for an ad shown since its last load (the real network
+    // answers nothing for a used ad); Closed closes a shown ad, etc. `why`, when given, says why
+    // a load answer did not apply.
+    static bool Fire(BannerView& view, AdEvent e, const std::string& message = {}, std::string* why = nullptr);
+    static bool Fire(InterstitialAd& ad, AdEvent e, const std::string& message = {}, std::string* why = nullptr);
+    static bool Fire(RewardedAd& ad, AdEvent e, const std::string& message = {}, std::string* why = nullptr);
     static bool FireSocial(SocialSlot slot, bool loaded);
     // The video network: readiness of every placement, and the result of the video on screen.
     static void SetVideoReady(bool ready);

@@ -39,6 +39,7 @@ template <class S>
 void StartLoad(const std::shared_ptr<S>& s) {
     Core& core = Core::Get();
     s->loading = true;
+    if constexpr (requires { s->shownSinceLoad; }) s->shownSinceLoad = false;
     const uint64_t gen = ++s->loadGen;
     std::weak_ptr<S> w = s;
     if (!detail::IsWellFormedAdId(s->adUnitId)) {
@@ -49,21 +50,40 @@ void StartLoad(const std::shared_ptr<S>& s) {
     core.ScheduleAnswer([w, gen](bool filled) { return Answer(w.lock(), gen, filled, filled ? "" : detail::kNoFill); });
 }
 
-// Fire for a load in flight (Loaded or Failed); a malformed id cannot be made to load.
+// Fire for a load (Loaded or Failed); a malformed id cannot be made to load. `why` says why an
+// answer does not apply: one the network could not give in that state is refused.
 template <class S>
-bool FireLoad(const std::shared_ptr<S>& s, AdEvent e, const std::string& message) {
-    return Core::Get().Fire([s, e, message]() -> std::optional<Delivery> {
+bool FireLoad(const std::shared_ptr<S>& s, AdEvent e, const std::string& message, std::string* why) {
+    auto reason = std::make_shared<std::string>();
+    const bool applied = Core::Get().Fire([s, e, message, reason]() -> std::optional<Delivery> {
         if constexpr (requires { s->destroyed; })
-            if (s->destroyed) return std::nullopt;
+            if (s->destroyed) {
+                *reason = "it was destroyed";
+                return std::nullopt;
+            }
         const bool wellFormed = detail::IsWellFormedAdId(s->adUnitId);
-        if (e == AdEvent::Loaded && !wellFormed) return std::nullopt;
+        if (e == AdEvent::Loaded && !wellFormed) {
+            *reason = "its ad unit id '" + s->adUnitId + "' is malformed, so the network cannot fill it";
+            return std::nullopt;
+        }
         const std::string text = message.empty() && !wellFormed ? detail::InvalidUnitMessage(s->adUnitId) : message;
         // A script speaks for the network: its answer settles the last load, still out or not
         // (an answer of the network's own for it no longer applies); never asked, nothing to answer.
-        if (s->loadGen == 0) return std::nullopt;
+        if (s->loadGen == 0) {
+            *reason = "it was never asked to load";
+            return std::nullopt;
+        }
+        // A shown ad is used up: the network answers nothing for it until the game loads again.
+        if constexpr (requires { s->shownSinceLoad; })
+            if (s->shownSinceLoad) {
+                *reason = "it was shown since its last load and the game has not asked it to load again";
+                return std::nullopt;
+            }
         s->loading = true;
         return Answer(s, ++s->loadGen, e == AdEvent::Loaded, text);
     });
+    if (!applied && why) *why = *reason;
+    return applied;
 }
 
 // Handlers are read by the frame loop under the lock, so they are stored under it.
@@ -269,6 +289,7 @@ void InterstitialAd::Show() {
     if (!s_->loaded || s_->showing) return;
     s_->loaded = false;
     s_->showing = true;
+    s_->shownSinceLoad = true;
     s_->shownAt = core.now;
     const uint64_t gen = ++s_->showGen;
     // Windowed, the player closes it (the close button comes after a second); headless it
@@ -335,6 +356,7 @@ void RewardedAd::Show() {
     }
     s_->loaded = false;
     s_->showing = true;
+    s_->shownSinceLoad = true;
     s_->opened = false;
     s_->earned = false;
     s_->shownAt = core.now;
@@ -354,21 +376,21 @@ const AdRequest& RewardedAd::lastRequest() const {
 
 // --- scripted notifications ---
 
-bool AdSimulation::Fire(BannerView& view, AdEvent e, const std::string& message) {
+bool AdSimulation::Fire(BannerView& view, AdEvent e, const std::string& message, std::string* why) {
     if (e != AdEvent::Loaded && e != AdEvent::Failed) return false;
-    return FireLoad(view.state(), e, message);
+    return FireLoad(view.state(), e, message, why);
 }
 
-bool AdSimulation::Fire(InterstitialAd& ad, AdEvent e, const std::string& message) {
+bool AdSimulation::Fire(InterstitialAd& ad, AdEvent e, const std::string& message, std::string* why) {
     const auto& s = ad.state();
-    if (e == AdEvent::Loaded || e == AdEvent::Failed) return FireLoad(s, e, message);
+    if (e == AdEvent::Loaded || e == AdEvent::Failed) return FireLoad(s, e, message, why);
     if (e != AdEvent::Closed) return false;
     return Core::Get().Fire([s] { return CloseInterstitial(s, s->showGen); });
 }
 
-bool AdSimulation::Fire(RewardedAd& ad, AdEvent e, const std::string& message) {
+bool AdSimulation::Fire(RewardedAd& ad, AdEvent e, const std::string& message, std::string* why) {
     const auto& s = ad.state();
-    if (e == AdEvent::Loaded || e == AdEvent::Failed) return FireLoad(s, e, message);
+    if (e == AdEvent::Loaded || e == AdEvent::Failed) return FireLoad(s, e, message, why);
     return Core::Get().Fire([s, e, message] { return RewardedStep(s, s->showGen, e, message); });
 }
 

@@ -1,6 +1,7 @@
 // The primary network: ad-unit id checks, banner views on the overlay at their positions,
 // interstitials that show only when loaded and are used up, rewarded ads that count down, pay
 // and close, and the scripted notifications of manual mode.
+#include <functional>
 #include <stdexcept>
 
 #include "AdsFixture.h"
@@ -418,6 +419,46 @@ TEST_F(PrimaryAds, ManualModeDrivesEveryRewardedNotification) {
     EXPECT_TRUE(AdSimulation::Fire(*ad, AdEvent::FailedToShow, "Internal error"));
     EXPECT_FALSE(AdSimulation::RewardedShown());
     EXPECT_EQ(Whats(), std::vector<std::string>{"failed to show: Internal error"});
+}
+
+// A script speaks for the network, so it can only say what the network could: a shown ad is used
+// up and takes no load answer until the game loads it again.
+TEST_F(PrimaryAds, AShownAdTakesNoLoadAnswerUntilTheGameLoadsItAgain) {
+    Configure("manual", 300, 1.0);
+    auto rewarded = RewardedAd::Create(kRewardedUnit);
+    auto interstitial = InterstitialAd::Create(kInterstitialUnit);
+    struct Case {
+        const char* name;
+        std::function<bool(AdEvent, std::string*)> fire;
+        std::function<void()> load, show, close;
+    };
+    const Case cases[] = {
+        {"rewarded", [&](AdEvent e, std::string* why) { return AdSimulation::Fire(*rewarded, e, {}, why); },
+         [&] { rewarded->LoadAd({}); }, [&] { rewarded->Show(); },
+         [&] { AdSimulation::Fire(*rewarded, AdEvent::Closed); }},
+        {"interstitial", [&](AdEvent e, std::string* why) { return AdSimulation::Fire(*interstitial, e, {}, why); },
+         [&] { interstitial->LoadAd({}); }, [&] { interstitial->Show(); },
+         [&] { AdSimulation::Fire(*interstitial, AdEvent::Closed); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_FALSE(c.fire(AdEvent::Loaded, &why));
+        EXPECT_EQ(why, "it was never asked to load");
+        c.load();
+        ASSERT_TRUE(c.fire(AdEvent::Loaded, nullptr));
+        EXPECT_TRUE(c.fire(AdEvent::Loaded, nullptr)) << "a loaded, unused ad may be answered again";
+        c.show();
+        c.close();
+        Step();
+        for (AdEvent e : {AdEvent::Loaded, AdEvent::Failed}) {
+            why.clear();
+            EXPECT_FALSE(c.fire(e, &why));
+            EXPECT_EQ(why, "it was shown since its last load and the game has not asked it to load again");
+        }
+        c.load();
+        EXPECT_TRUE(c.fire(AdEvent::Loaded, nullptr));
+    }
 }
 
 TEST_F(PrimaryAds, AFullScreenAdBlocksTheGamesInputAndHoldsItsSound) {
