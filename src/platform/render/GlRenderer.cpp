@@ -332,14 +332,15 @@ void GlRenderer::NoteFrameTime(double ms) {
     else if (median < kFrameBudgetMs * 0.45 && renderScale_ < baseScale_) renderScale_ = baseScale_;
 }
 
-// What each level costs: the 3D's share of the window, the shadow map's taps (1: the
+// What each level costs: the 3D's share of the window on software GL (1 at high, else 0.75,
+// which a slow stretch still drops to 0.5), the shadow map's taps (1: the
 // hardware's 2x2 compare, 4: a wider soft edge) and the edge samples a pixel: 4 at high, 2 at
 // medium, none at low, where software GL spends a third more a frame on even 2 (the stretch
 // of the smaller picture over the window softens its edges instead). The setting turns them
 // off at any level.
 void GlRenderer::ApplyQuality() {
     const bool low = quality_ == RenderQuality::Low;
-    baseScale_ = quality_ == RenderQuality::High || !software_ ? 1.0f : low ? kMinRenderScale : kSoftwareRenderScale;
+    baseScale_ = quality_ == RenderQuality::High || !software_ ? 1.0f : kSoftwareRenderScale;
     renderScale_ = fixedScale_ > 0.0f ? fixedScale_ : multisampledWindow_ ? 1.0f : baseScale_;
     autoScale_ = software_ && fixedScale_ <= 0.0f && !multisampledWindow_ && !holdScale_;
     msaaSamples_ = antiAliasing_ && !low ? std::min(quality_ == RenderQuality::High ? 4 : 2, maxSamples_) : 0;

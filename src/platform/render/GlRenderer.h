@@ -49,8 +49,8 @@ public:
     // window again. False (nothing drawn) when there is none kept.
     bool BeginHeldFrame(int width, int height);
     // Share of the window's width and height the 3D passes draw (0.5-1). On software GL it is
-    // the quality level's (high 1, medium 0.75, low 0.5), or 0.5 while frames run over the
-    // budget, unless TY_RENDER_SCALE fixes it; elsewhere 1.
+    // 0.75 (1 at the high quality level), or 0.5 while frames run over the budget, unless
+    // TY_RENDER_SCALE fixes it; elsewhere 1.
     float renderScale() const { return renderScale_; }
     // The time since the previous frame, for the automatic render scale.
     void NoteFrameTime(double ms);
