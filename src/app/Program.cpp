@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/BrowserLoop.h"
 #include "app/BuildSettings.h"
 #include "app/CommandLine.h"
 #include "app/Runtime.h"
@@ -32,6 +33,7 @@ constexpr long long kDemoFrames = 600;
 constexpr int kDemoLevels = 3;
 
 bool HasDisplay() {
+    if (InBrowser()) return true;
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "kmsdrm")) return true;
     const char* x = std::getenv("DISPLAY");
@@ -66,6 +68,7 @@ int RunHeadless(const ProgramOptions& o) {
 }
 
 int RunWindowed(const ProgramOptions& o) {
+    if (InBrowser()) return RunInBrowser(RuntimeOptionsFor(o, false), o.frames);
     Runtime runtime;
     std::string error;
     if (!runtime.Start(RuntimeOptionsFor(o, false), error)) {
@@ -310,6 +313,7 @@ int RunProgram(int argc, char** argv) {
         so.seed = o.seed;
         so.screenshot = o.screenshot;
         so.timeoutSeconds = o.timeout;
+        so.window = {o.windowWidth, o.windowHeight, o.fullscreen};
         return RunScenarioFile(o.scenario, so);
     }
     if (!o.replay.empty()) return RunReplay(o);

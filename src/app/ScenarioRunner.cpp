@@ -173,6 +173,7 @@ ScenarioRunner::Outcome ScenarioRunner::Launch() {
     ro.dataDir = options_.dataDir;
     ro.seed = options_.seed;
     ro.screenshot = options_.screenshot;
+    ro.window = options_.window;
     // The scenario's preferences are in the store, and service answers given before launch in
     // place, before the first frame reads either: the boot scene finds a store that a previous
     // launch could have left.

@@ -22,6 +22,7 @@ struct ScenarioOptions {
     uint64_t seed = 1;
     std::string screenshot;
     double timeoutSeconds = 300;  // wall clock; a run past it fails (exit 1)
+    ty::WindowRequest window;     // --window, --fullscreen (windowed runs)
 };
 
 int RunScenarioFile(const std::string& path, const ScenarioOptions& options);

@@ -10,6 +10,12 @@ namespace ty {
 std::string FloatText(float v);
 std::string DoubleText(double v);
 
+#ifdef __EMSCRIPTEN__
+// The browser build's C++ library reads only integers with from_chars: floating point is its own.
+bool ParseWhole(const std::string& t, float& out);
+bool ParseWhole(const std::string& t, double& out);
+#endif
+
 template <class N>
 bool ParseWhole(const std::string& t, N& out) {
     if (t.empty()) return false;

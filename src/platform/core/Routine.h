@@ -8,7 +8,7 @@
 // Awaitables: WaitSeconds (scaled game time), WaitRealtime (unscaled), NextFrame, WaitUntil
 // (a predicate polled once a frame), an AsyncOperation (scene load), another Routine (runs it as
 // a child and resumes when it finishes).
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <memory>

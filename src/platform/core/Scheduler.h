@@ -9,7 +9,7 @@
 // even when it is already due, so a zero-delay call that queues itself again runs once a frame
 // instead of spinning. At most maxTimerCallsPerFrame entries run in one flush; hitting the cap
 // logs an error and leaves the rest for the next frame.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

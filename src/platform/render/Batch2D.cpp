@@ -42,9 +42,12 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;
 uniform sampler2D uTex;
+uniform int uRedAsAlpha;  // a one-channel atlas where textures cannot swizzle (WebGL)
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(uTex, vUv) * vColor;
+    vec4 t = texture(uTex, vUv);
+    if (uRedAsAlpha != 0) t = vec4(1.0, 1.0, 1.0, t.r);
+    vec4 c = t * vColor;
     if (vShape.w >= 0.0) {
         vec2 q = abs(vLocal) - vShape.xy + vShape.z;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
@@ -162,6 +165,7 @@ void Batch2D::Flush() {
     shader_.Use();
     shader_.Set("uProj", proj_);
     shader_.Set("uTex", 0);
+    shader_.Set("uRedAsAlpha", !GlRenderer::kTextureSwizzle && tex_->format() == Texture::Format::Alpha8 ? 1 : 0);
     gl_.BindTexture(*tex_, 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

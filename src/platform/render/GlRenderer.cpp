@@ -33,7 +33,13 @@ constexpr GLenum kMaxAnisotropy = 0x84FF;
 constexpr float kSoftwareRenderScale = 0.75f;
 constexpr float kMinRenderScale = 0.5f;
 // The frame time the automatic render scale holds: 60 fps.
+#ifdef __EMSCRIPTEN__
+// A page's frames come at the display's pace (requestAnimationFrame), never faster: there the
+// 3D gets smaller only when they fall under 30 a second.
+constexpr double kFrameBudgetMs = 1000.0 / 30.0;
+#else
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+#endif
 // The shadow map's side over the shadow distance: the slack lets it stand still for a while.
 constexpr float kShadowMargin = 1.25f;
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
@@ -240,10 +246,13 @@ void GlRenderer::BindTexture(const Texture& ct, int unit) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (t.format() == Texture::Format::Alpha8) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE, t.pixels().data());
-        // Sampled as white with the stored byte as alpha, as an RGBA texture would be.
-        for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B})
-            glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        // Sampled as white with the stored byte as alpha, as an RGBA texture would be (without
+        // swizzles, the UI's program reads the red channel as alpha instead).
+        if (kTextureSwizzle) {
+            for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B})
+                glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        }
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t.pixels().data());
@@ -342,7 +351,14 @@ void GlRenderer::ApplyQuality() {
     const bool low = quality_ == RenderQuality::Low;
     baseScale_ = quality_ == RenderQuality::High || !software_ ? 1.0f : kSoftwareRenderScale;
     renderScale_ = fixedScale_ > 0.0f ? fixedScale_ : multisampledWindow_ ? 1.0f : baseScale_;
-    autoScale_ = software_ && fixedScale_ <= 0.0f && !multisampledWindow_ && !holdScale_;
+#ifdef __EMSCRIPTEN__
+    // A page's renderer string names the browser ("WebKit WebGL"), never the GPU under it: there
+    // the frame times alone decide, starting from full scale.
+    const bool followFrames = true;
+#else
+    const bool followFrames = software_;
+#endif
+    autoScale_ = followFrames && fixedScale_ <= 0.0f && !multisampledWindow_ && !holdScale_;
     msaaSamples_ = antiAliasing_ && !low ? std::min(quality_ == RenderQuality::High ? 4 : 2, maxSamples_) : 0;
     if (msaaSamples_ < 2) msaaSamples_ = 0;
     const int taps = low ? 1 : 4;

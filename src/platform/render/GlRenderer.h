@@ -27,6 +27,12 @@ struct RenderStats;
 
 class GlRenderer {
 public:
+    // WebGL2 has no texture swizzle: one-channel atlases are read red-as-alpha in the UI's program.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kTextureSwizzle = false;
+#else
+    static constexpr bool kTextureSwizzle = true;
+#endif
     explicit GlRenderer(bool gles);
     ~GlRenderer();
     bool Init(std::string& error);

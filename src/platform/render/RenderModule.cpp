@@ -117,6 +117,18 @@ void RenderModule::DrawUiAndPresent(int w, int h) {
     FrameStats::MarkPresented();
 }
 
+namespace {
+#ifdef __EMSCRIPTEN__
+// A page's frames come at the display's pace: a level that holds 60 Hz gives 16.7 ms, one
+// that misses it 33 ms.
+constexpr double kQualityBudgetMs = 1000.0 / 40.0;
+#else
+// A level may take half a 60 Hz frame: the rest is the game's, the driver's and the slack for
+// busier scenes (the render scale still drops on a slow stretch).
+constexpr double kQualityBudgetMs = 1000.0 / 120.0;
+#endif
+}  // namespace
+
 void RenderModule::FollowQuality(bool scene3d, double frameMs) {
     if (!PlayerPrefs::Installed()) return;
     gl_->SetAntiAliasing(PlayerPrefs::GetInt(kAntiAliasPrefKey, 1) != 0);
@@ -128,9 +140,7 @@ void RenderModule::FollowQuality(bool scene3d, double frameMs) {
             gl_->SetQuality(*stored);
             return;
         }
-        // A level may take half a 60 Hz frame: the rest is the game's, the driver's and the
-        // slack for busier scenes (the render scale still drops on a slow stretch).
-        chooser_.emplace(gl_->quality(), 1000.0 / 120.0);
+        chooser_.emplace(gl_->quality(), kQualityBudgetMs);
         // The level's own render scale while it is measured, or a drop would hide its cost.
         gl_->HoldRenderScale(true);
     }

@@ -1,6 +1,9 @@
 #include "platform/services/Haptics.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 
@@ -28,6 +31,10 @@ int Rumble(Uint16 low, Uint16 high, Uint32 ms) {
                 ++devices;
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A phone's browser vibrates the phone itself (where it allows: not iOS Safari).
+    EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0); }, ms);
+#endif
     return devices;
 }
 }  // namespace

@@ -4,19 +4,9 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/services/GuardedJob.h"
 
 namespace ty {
-
-namespace {
-// A throwing job must not take the thread (and every later job) down with it.
-void RunGuarded(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("service thread: ") + e.what());
-    }
-}
-}  // namespace
 
 ServiceThread& ServiceThread::Shared() {
     static ServiceThread thread;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/storage/Persist.h"
+
 namespace ty {
 
 namespace {
@@ -63,6 +65,7 @@ ReplaceOutcome ReplaceFileAtomically(const std::string& path, const std::string&
     }
     if (::close(fd) != 0) return fail("close", errno);
     if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", errno);
+    PersistFiles();
     if (auto observer = g_renameObserver.load()) observer(path);
     // The rename is only durable once the directory entry is on disk; some file systems cannot
     // sync a directory (EINVAL, ENOTSUP): the data itself is synced then.

@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <glad/gl.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include "platform/core/Log.h"
 #include "platform/window/WindowPlacement.h"
@@ -13,6 +16,12 @@
 namespace ty {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kWindowIsCanvas = true;  // its size is the page's layout, not a choice of ours
+#else
+constexpr bool kWindowIsCanvas = false;
+#endif
+
 bool EnvFlag(const char* name, bool fallback) {
     const char* v = std::getenv(name);
     if (!v || !*v) return fallback;
@@ -111,7 +120,15 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     displayScale_ = DisplayScaleOf(dpi, std::getenv("GDK_SCALE"));
     SDL_Rect usable{0, 0, 0, 0};
     SDL_GetDisplayUsableBounds(display, &usable);
-    const ScreenRect place = FitWindow(config, displayScale_, {usable.x, usable.y, usable.w, usable.h});
+    ScreenRect place = FitWindow(config, displayScale_, {usable.x, usable.y, usable.w, usable.h});
+#ifdef __EMSCRIPTEN__
+    // In a page the window is the canvas, as large as the page lays it out (SDL follows it after).
+    double cssW = 0, cssH = 0;
+    if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW >= 1 && cssH >= 1) {
+        place.w = static_cast<int>(cssW);
+        place.h = static_cast<int>(cssH);
+    }
+#endif
     const int x = place.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)) : place.x;
     const int y = place.centred ? int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)) : place.y;
     SDL_Window* w = SDL_CreateWindow(config.title.c_str(), x, y, place.w, place.h, flags);
@@ -127,7 +144,8 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
     SDL_GetWindowSize(w, &ww, &wh);
     SDL_GL_GetDrawableSize(w, &dw, &dh);
     if (ww > 0 && dw > ww) {
-        if (config.scaleToDisplay && place.w != config.width) SDL_SetWindowSize(w, config.width, config.height);
+        if (config.scaleToDisplay && place.w != config.width && !kWindowIsCanvas)
+            SDL_SetWindowSize(w, config.width, config.height);
         displayScale_ = static_cast<float>(dw) / static_cast<float>(ww);
     }
     // Opened fullscreen, the window comes back to the place it was given.

@@ -18,7 +18,11 @@ struct WindowConfig {
     // What `fullscreen` was before the command line's request (ChooseWindowConfig sets it): the
     // state later starts keep unless the player changes it.
     bool fullscreenWithoutRequest = false;
+#ifdef __EMSCRIPTEN__
+    bool gles = true;    // WebGL2 is OpenGL ES 3.0
+#else
     bool gles = false;   // TY_GLES=1 in the environment also selects it
+#endif
     bool vsync = true;   // TY_VSYNC=0 turns it off (benchmarks)
     bool hidden = false;
     bool hasPosition = false;     // else centred
