@@ -5,6 +5,7 @@
 // key is used. (The ad keys are declared the same way in ads/AdKeys.h.)
 #include <string>
 
+#include "platform/render/RenderQuality.h"
 #include "platform/storage/PrefKey.h"
 
 namespace keys {
@@ -29,6 +30,8 @@ inline constexpr Key<int> kOnceActivated{"onceActivated", 0, "TutorialScript"}; 
 // Our own (no other part reads them).
 inline constexpr Key<int> kHintsOn{"ty.hints", 1, "the settings panel"};  // 0 turns the first-time hints off
 inline constexpr Key<int> kGhostOn{"ty.ghost", 1, "the settings panel"};  // 0 hides the best attempt's ghost truck
+// 0 turns the renderer's multisampled edges off (the renderer declares and reads it).
+inline constexpr Key<int> kAntiAliasOn = ty::kAntiAliasPref;
 
 // "truck" followed by the index in decimal, e.g. "truck12": kTruckUnlocked when owned.
 inline FamilyKey<const char*> TruckKey(int index) { return {"truck" + std::to_string(index), ""}; }

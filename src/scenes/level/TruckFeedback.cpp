@@ -9,6 +9,7 @@
 #include "scenes/level/HitResponse.h"
 #include "scenes/level/TruckLights.h"
 #include "level_play/TruckSounds.h"
+#include "scenes/level/TruckParticles.h"
 
 namespace scenes::level {
 
@@ -30,6 +31,7 @@ void AddTruckFeedback(const content::BuiltTruck& truck, ty::AudioSource* engine,
     sounds.beeper = &beep;
     sounds.effects = &root.CreateChild("TruckEffects").AddComponent<ty::AudioSource>();
     root.AddComponent<HitResponse>();
+    TruckParticles::AddTo(root, truck.exhaust);
 }
 
 }  // namespace scenes::level
