@@ -97,9 +97,11 @@ int main(int argc, char** argv) {
             const ty::RenderStats* rs = nullptr;
             if (auto* render = runtime.engine().GetModule<ty::RenderModule>()) rs = &render->stats();
             std::printf("level %d: %s, %d draw calls, %d triangles, static shadow drawn %lld times, "
-                        "render scale %.2f at the end%s\n", level,
+                        "render scale %.2f at the end, quality %s, %dx edges%s\n", level,
                         ty::FrameStats::Report().c_str(), rs ? rs->drawCalls : 0, rs ? rs->triangles : 0,
-                        rs ? rs->staticShadowRenders : 0LL, rs ? rs->renderScale : 1.0f, Resident().c_str());
+                        rs ? rs->staticShadowRenders : 0LL, rs ? rs->renderScale : 1.0f,
+                        rs ? ty::QualityName(rs->quality) : "-", rs ? rs->antiAliasingSamples : 0,
+                        Resident().c_str());
         }
         runtime.Shutdown();
     }

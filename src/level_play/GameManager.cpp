@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderModule.h"
 #include "platform/services/Haptics.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/Button.h"
@@ -140,6 +141,9 @@ void GameManager::ShowCompleteScreen() {
     levelCompletePanel->SetActive(true);
     // There is no level after the last one: its complete screen offers home and restart only.
     if (nextButton) nextButton->SetActive(!IsLastLevel());
+    // The course is put away, but the screen keeps the last picture of the truck on the pad in
+    // its setting behind it (dimmed), not an empty sky.
+    if (auto* render = ty::Engine::Current().GetModule<ty::RenderModule>()) render->HoldSceneWhile(*levelCompletePanel);
     AllLevels[static_cast<size_t>(currentLevelNumber)]->SetActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/render/RenderQuality.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace keys {
@@ -39,6 +40,8 @@ inline constexpr Key<int> kOnceActivated{"onceActivated", 0, "TutorialScript"}; 
 // Our own (no other part reads them).
 inline constexpr Key<int> kHintsOn{"ty.hints", 1, "the settings panel"};  // 0 turns the first-time hints off
 inline constexpr Key<int> kGhostOn{"ty.ghost", 1, "the settings panel"};  // 0 hides the best attempt's ghost truck
+// 0 turns the renderer's multisampled edges off (the renderer reads it; see RenderQuality.h).
+inline constexpr Key<int> kAntiAliasOn{ty::kAntiAliasPrefKey, 1, "the settings panel"};
 
 // "truck" followed by the index in decimal, e.g. "truck12": kTruckUnlocked when owned.
 inline FamilyKey<const char*> TruckKey(int index) { return {"truck" + std::to_string(index), ""}; }

@@ -235,7 +235,9 @@ void BuildLevelScene(ty::Scene& scene) {
     ty::GameObject& completeRig = scene.CreateObject("LevelCompleteCam");
     auto& completeCam = completeRig.AddComponent<LevelCompleteCam>();
     completeCam.damping = 2.0f;
-    completeCam.offset = {12.0f, 0.0f, 0.0f};
+    // Looking down on the truck from above the driving cameras: the pad and the setting round
+    // it fill the picture, not the sky.
+    completeCam.offset = {24.0f, 0.0f, 0.0f};
     completeCam.rotaitonSpeed = 0.2f;
     ty::Camera& winCam = RigCamera(completeRig, "levelCompleteCam", {0.0f, 4.5f, -11.0f}, 12.0f, 55.0f);
     winCam.depth = 2.0f;

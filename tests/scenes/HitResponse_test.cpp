@@ -10,7 +10,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/services/Haptics.h"
 #include "platform/vehicle/TruckController.h"
+#include "platform/render/ParticleSystem.h"
 #include "scenes/level/HitResponse.h"
+#include "scenes/level/TruckParticles.h"
 #include "support/RealLevelScene.h"
 
 namespace tytest {
@@ -55,6 +57,38 @@ TEST_F(HitResponseTest, ABlockHitAtSpeedReboundsShakesTheViewAndRumblesWithVibra
     EXPECT_GT(shake, 0.1f) << "the camera shook";
     const auto& played = ty::Haptics::played();
     EXPECT_NE(std::find(played.begin(), played.end(), "impact"), played.end());
+}
+
+// The same run seen as particles: puffs from the stack while the gas is down, none once it is
+// let go, and a burst of dust where the block was hit.
+TEST_F(HitResponseTest, GasPuffsFromTheStackAndTheKnockThrowsDust) {
+    GameManager& gm = *GameManager::Instance;
+    ty::GameObject& truckObject = *gm.allTrucks[static_cast<size_t>(gm.currentTruckIndex)];
+    auto& truck = *truckObject.GetComponent<ty::TruckController>();
+    const auto* fx = truckObject.GetComponent<TruckParticles>();
+    ASSERT_NE(fx, nullptr);
+    ty::ParticleSystem& puffs = *fx->exhaust;
+    ty::ParticleSystem& dust = *fx->dust;
+    ty::GameObject& block = ty::SceneManager::GetActiveScene().CreateObject("Block");
+    block.transform().SetPosition(truckObject.transform().position() + truckObject.transform().forward() * 14.0f +
+                                  glm::vec3(0.0f, 1.3f, 0.0f));
+    block.transform().SetRotation(truckObject.transform().rotation());
+    block.AddComponent<ty::BoxCollider>().SetSize({8.0f, 2.6f, 1.0f});
+    if (!gm.IsEngineRunning) gm.TurnEngineOnandOff();
+    Frames(30);
+    EXPECT_EQ(puffs.particleCount(), 0) << "no gas, no puffs";
+    truck.codeInput.throttle = 1.0f;
+    Frames(30);
+    EXPECT_GT(puffs.particleCount(), 5);
+    EXPECT_GT(puffs.particles().front().position.y, 2.5f) << "from the stack's top, over the cab";
+    glm::vec3 dustAt(0.0f);
+    for (int i = 0; i < 60 * 4 && dust.particleCount() == 0; ++i) Frames(1);
+    ASSERT_GT(dust.particleCount(), 0) << "the knock threw dust";
+    dustAt = dust.particles().front().position;
+    EXPECT_LT(glm::length(dustAt - block.transform().position()), 5.0f) << "at the block";
+    truck.codeInput.throttle = 0.0f;
+    Frames(90);
+    EXPECT_EQ(puffs.particleCount(), 0) << "let go: the last puffs have gone";
 }
 
 TEST(HitResponseFigures, TheResponseGrowsWithTheKnockAndStaysSmall) {

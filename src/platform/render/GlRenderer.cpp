@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlShaderSources.h"
 #include "platform/render/GpuTrash.h"
@@ -94,6 +95,9 @@ GlRenderer::~GlRenderer() {
     if (staticTex_) glDeleteTextures(1, &staticTex_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
     if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
     if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
     if (particleVao_) glDeleteVertexArrays(1, &particleVao_);
@@ -120,31 +124,25 @@ bool GlRenderer::Init(std::string& error) {
     const std::string rname = renderer ? renderer : "";
     software_ = rname.find("llvmpipe") != std::string::npos || rname.find("softpipe") != std::string::npos ||
                 rname.find("Software") != std::string::npos;
-    if (const char* q = std::getenv("TY_RENDER_QUALITY")) software_ = std::string(q) == "low";
     if (software_) maxAniso_ = 0.0f;
+    // Software GL pays for every shaded pixel: the 3D passes draw fewer and are stretched to the
+    // window (the UI stays sharp). The quality level sets how many; TY_RENDER_SCALE fixes it.
+    quality_ = software_ ? RenderQuality::Medium : RenderQuality::High;
+    if (const char* q = std::getenv("TY_RENDER_QUALITY")) quality_ = ParseQuality(q).value_or(quality_);
+    if (const char* rs = std::getenv("TY_RENDER_SCALE")) fixedScale_ = std::clamp(std::strtof(rs, nullptr), kMinRenderScale, 1.0f);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    maxSamples_ = maxSamples;
+    // A blit cannot stretch into a multisampled window (TY_MSAA): such a window draws at full
+    // size and smooths its own edges.
+    GLint windowSamples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    multisampledWindow_ = windowSamples > 0;
+    if (multisampledWindow_) maxSamples_ = 0;
+    ApplyQuality();
     if (!Lit(kReceive | kFog)) {
         error = litError_;
         return false;
-    }
-    // Software GL pays for every shaded pixel: the 3D passes draw fewer and are stretched to the
-    // window (the UI stays sharp).
-    renderScale_ = software_ ? kSoftwareRenderScale : 1.0f;
-    autoScale_ = software_;
-#ifdef __EMSCRIPTEN__
-    // A page's renderer string names the browser ("WebKit WebGL"), never the GPU under it: there
-    // the frame times alone decide, starting from full scale.
-    autoScale_ = true;
-#endif
-    if (const char* rs = std::getenv("TY_RENDER_SCALE")) {
-        renderScale_ = std::clamp(std::strtof(rs, nullptr), kMinRenderScale, 1.0f);
-        autoScale_ = false;
-    }
-    // A blit cannot stretch into a multisampled window (TY_MSAA): such a window draws at full size.
-    GLint windowSamples = 0;
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
-    if (windowSamples > 0) {
-        renderScale_ = 1.0f;
-        autoScale_ = false;
     }
 
     if (!MakeDepthTarget(shadowTex_, shadowFbo_)) {
@@ -170,6 +168,7 @@ bool GlRenderer::Init(std::string& error) {
     glBindVertexArray(0);
 
     white_ = TextureLibrary::Get("white");
+    clouds_ = TextureLibrary::Get("clouds");
     ui_ = std::make_unique<Batch2D>(*this);
     if (!ui_->Init(gles_, error)) return false;
     const GLenum err = glGetError();
@@ -186,7 +185,7 @@ GlShader* GlRenderer::Lit(unsigned features) {
     defs += "#define SPEC " + std::to_string((features & kSpec) ? 1 : 0) + "\n";
     defs += "#define RECEIVE " + std::to_string((features & kReceive) ? 1 : 0) + "\n";
     defs += "#define FOG " + std::to_string((features & kFog) ? 1 : 0) + "\n";
-    defs += std::string("#define SHADOW_TAPS ") + (software_ ? "1" : "4") + "\n";
+    defs += std::string("#define SHADOW_TAPS ") + (shadowTaps_ == 1 ? "1" : "4") + "\n";
     if (!slot->Build(gles_, defs + kLitVs, defs + kLitFs, litError_)) {
         Log::Error("renderer: lit shader variant " + std::to_string(features) + ": " + litError_);
         return nullptr;
@@ -317,7 +316,7 @@ void GlRenderer::BeginFrame(int width, int height, bool scene3d) {
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     sceneBound_ = false;
-    if (scene3d && renderScale_ < 1.0f) {
+    if (scene3d && UsesSceneTarget()) {
         sceneBound_ = BindScaledSceneTarget(width, height);
         if (sceneBound_) {
             width_ = sceneW_;
@@ -339,7 +338,52 @@ void GlRenderer::NoteFrameTime(double ms) {
     std::nth_element(sorted.begin(), sorted.begin() + 15, sorted.end());
     const double median = sorted[15];
     if (median > kFrameBudgetMs * 0.9 && renderScale_ > kMinRenderScale) renderScale_ = kMinRenderScale;
-    else if (median < kFrameBudgetMs * 0.45 && renderScale_ < kSoftwareRenderScale) renderScale_ = kSoftwareRenderScale;
+    else if (median < kFrameBudgetMs * 0.45 && renderScale_ < baseScale_) renderScale_ = baseScale_;
+}
+
+// What each level costs: the 3D's share of the window on software GL (1 at high, else 0.75,
+// which a slow stretch still drops to 0.5), the shadow map's taps (1: the
+// hardware's 2x2 compare, 4: a wider soft edge) and the edge samples a pixel: 4 at high, 2 at
+// medium, none at low, where software GL spends a third more a frame on even 2 (the stretch
+// of the smaller picture over the window softens its edges instead). The setting turns them
+// off at any level.
+void GlRenderer::ApplyQuality() {
+    const bool low = quality_ == RenderQuality::Low;
+    baseScale_ = quality_ == RenderQuality::High || !software_ ? 1.0f : kSoftwareRenderScale;
+    renderScale_ = fixedScale_ > 0.0f ? fixedScale_ : multisampledWindow_ ? 1.0f : baseScale_;
+#ifdef __EMSCRIPTEN__
+    // A page's renderer string names the browser ("WebKit WebGL"), never the GPU under it: there
+    // the frame times alone decide, starting from full scale.
+    const bool followFrames = true;
+#else
+    const bool followFrames = software_;
+#endif
+    autoScale_ = followFrames && fixedScale_ <= 0.0f && !multisampledWindow_ && !holdScale_;
+    msaaSamples_ = antiAliasing_ && !low ? std::min(quality_ == RenderQuality::High ? 4 : 2, maxSamples_) : 0;
+    if (msaaSamples_ < 2) msaaSamples_ = 0;
+    const int taps = low ? 1 : 4;
+    if (taps != shadowTaps_) {
+        shadowTaps_ = taps;
+        for (auto& variant : lit_) variant.reset();
+    }
+    recentCount_ = 0;
+}
+
+void GlRenderer::SetQuality(RenderQuality q) {
+    if (q == quality_) return;
+    quality_ = q;
+    ApplyQuality();
+}
+
+void GlRenderer::SetAntiAliasing(bool on) {
+    if (on == antiAliasing_) return;
+    antiAliasing_ = on;
+    ApplyQuality();
+}
+
+void GlRenderer::HoldRenderScale(bool hold) {
+    holdScale_ = hold;
+    ApplyQuality();
 }
 
 bool GlRenderer::BindSceneTarget(int width, int height) {
@@ -360,13 +404,45 @@ bool GlRenderer::BindSceneTarget(int width, int height) {
         sceneW_ = width;
         sceneH_ = height;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("scaled scene framebuffer incomplete; drawing at full resolution");
+            Log::Warning("scene framebuffer incomplete; drawing into the window at full resolution");
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             renderScale_ = 1.0f;
+            fixedScale_ = 1.0f;
+            sceneTargetFailed_ = true;
+            msaaSamples_ = 0;
             return false;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    if (msaaSamples_ == 0 || !BindMultisampleTarget()) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+}
+
+// The camera passes draw into a multisampled twin of the scene target; the end of the scene
+// resolves it into the scene target, which is then stretched over the window as before.
+bool GlRenderer::BindMultisampleTarget() {
+    if (!msaaFbo_ || msaaW_ != sceneW_ || msaaH_ != sceneH_) {
+        if (!msaaFbo_) {
+            glGenFramebuffers(1, &msaaFbo_);
+            glGenRenderbuffers(1, &msaaColor_);
+            glGenRenderbuffers(1, &msaaDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, sceneW_, sceneH_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH24_STENCIL8, sceneW_, sceneH_);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        msaaW_ = sceneW_;
+        msaaH_ = sceneH_;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("multisampled scene framebuffer incomplete; drawing without anti-aliasing");
+            msaaSamples_ = 0;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     return true;
 }
 
@@ -376,14 +452,42 @@ bool GlRenderer::BindScaledSceneTarget(int windowW, int windowH) {
 }
 
 void GlRenderer::BlitSceneTo(int windowW, int windowH) {
+    if (msaaSamples_ > 0 && msaaFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, windowW, windowH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
 }
 
-unsigned GlRenderer::CameraTarget() const { return sceneFbo_ && renderScale_ < 1.0f ? sceneFbo_ : 0; }
+unsigned GlRenderer::CameraTarget() const {
+    if (msaaSamples_ > 0 && msaaFbo_) return msaaFbo_;
+    return sceneFbo_ && UsesSceneTarget() ? sceneFbo_ : 0;
+}
+
+// The 3D is drawn into the scene target and copied over the window (stretched when it is
+// smaller): the target keeps the picture for a held frame. A multisampled window cannot take
+// the copy and is drawn into directly.
+bool GlRenderer::UsesSceneTarget() const { return !multisampledWindow_ && !sceneTargetFailed_; }
+
+bool GlRenderer::BeginHeldFrame(int width, int height) {
+    if (!sceneHeld_ || !sceneFbo_) return false;
+    windowW_ = width_ = width;
+    windowH_ = height_ = height;
+    EmptyTrash();
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    return true;
+}
 
 void GlRenderer::EndScene() {
+    sceneHeld_ = sceneBound_;
     if (!sceneBound_) return;
     sceneBound_ = false;
     glDisable(GL_SCISSOR_TEST);
@@ -487,15 +591,14 @@ void GlRenderer::RenderShadows(const SceneList& scene, const Camera* focus, Rend
         glClear(GL_DEPTH_BUFFER_BIT);
     casters(moving);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneBound_ ? sceneFbo_ : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneBound_ ? CameraTarget() : 0);
     glViewport(0, 0, width_, height_);
     shadowReady_ = true;
 }
 
 // --- camera pass ---
 
-void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
-    (void)cam;
+void GlRenderer::DrawSky(const glm::mat4& viewProj, const Light* light) {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     sky_.Use();
@@ -503,6 +606,13 @@ void GlRenderer::DrawSky(const Camera& cam, const glm::mat4& viewProj) {
     sky_.Set("uTop", RenderSettings::skyTopColor);
     sky_.Set("uHorizon", RenderSettings::skyHorizonColor);
     sky_.Set("uGround", RenderSettings::skyGroundColor);
+    // The disc stands where the light comes from; a light from below the horizon shows none.
+    const glm::vec3 toSun = light ? -glm::normalize(light->transform().forward()) : glm::vec3(0, 1, 0);
+    sky_.Set("uSunDir", toSun);
+    sky_.Set("uSunColor", light && toSun.y > 0.0f ? RenderSettings::sunDiscColor : glm::vec3(0.0f));
+    sky_.Set("uClouds", glm::vec4(RenderSettings::cloudCover, RenderSettings::cloudBrightness, 0.0f, 0.0f));
+    sky_.Set("uCloudTex", 0);
+    BindTexture(*clouds_, 0);
     glBindVertexArray(emptyVao_);
     glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -588,7 +698,9 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
         sh->Set("uColor", m.color);
         sh->Set("uEmission", m.emission);
         sh->Set("uSpec", glm::vec2(spec, std::max(m.shininess, 1.0f)));
-        sh->Set("uUvST", glm::vec4(m.mainTextureScale, m.mainTextureOffset));
+        // A scrolling texture wraps its offset so the sum keeps its precision over hours.
+        const glm::vec2 offset = m.mainTextureOffset + glm::fract(m.textureScroll * Time::time());
+        sh->Set("uUvST", glm::vec4(m.mainTextureScale, offset));
         BindTexture(m.mainTexture() ? *m.mainTexture() : *white_, 0);
         DrawMesh(*d.mesh);
         ++stats.drawCalls;
@@ -610,7 +722,7 @@ void GlRenderer::RenderCamera(const Camera& cam, const SceneList& scene, RenderS
     std::sort(opaque.begin(), opaque.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
     for (Item& i : opaque) draw(*i.d);
     // The sky fills only what the opaque pass left empty.
-    if (cam.clearFlags == CameraClear::Sky) DrawSky(cam, viewProj);
+    if (cam.clearFlags == CameraClear::Sky) DrawSky(viewProj, light);
     current = nullptr;
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
@@ -708,7 +820,7 @@ void GlRenderer::PlanWarmUp(int windowW, int windowH) {
     warmMesh_->Apply();
     auto& s = warmSteps_;
     // The scaled scene target at the window's size, then its stretch over the window.
-    if (renderScale_ < 1.0f) {
+    if (UsesSceneTarget()) {
         s.emplace_back([this, windowW, windowH] {
             if (BindScaledSceneTarget(windowW, windowH))
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -764,6 +876,8 @@ void GlRenderer::PlanWarmUp(int windowW, int windowH) {
         glDepthMask(GL_FALSE);
         sky_.Use();
         sky_.Set("uInvViewProj", glm::mat4(1.0f));
+        sky_.Set("uCloudTex", 0);
+        BindTexture(*clouds_, 0);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         // Particles: blended, no depth writes.

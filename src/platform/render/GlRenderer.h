@@ -12,8 +12,9 @@
 
 #include "platform/render/Batch2D.h"
 #include "platform/render/GlShader.h"
-#include "platform/render/MeshBatcher.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBatcher.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Texture.h"
 
 namespace ty {
@@ -50,11 +51,24 @@ public:
     // Ends the 3D passes: a scaled scene is stretched over the window, where the UI then draws
     // at full resolution.
     void EndScene();
+    // Instead of BeginFrame and the 3D passes: the last 3D picture drawn is copied over the
+    // window again. False (nothing drawn) when there is none kept.
+    bool BeginHeldFrame(int width, int height);
     // Share of the window's width and height the 3D passes draw (0.5-1). On software GL it is
-    // 0.75, or 0.5 while frames run over the budget, unless TY_RENDER_SCALE fixes it; elsewhere 1.
+    // 0.75 (1 at the high quality level), or 0.5 while frames run over the budget, unless
+    // TY_RENDER_SCALE fixes it; elsewhere 1.
     float renderScale() const { return renderScale_; }
     // The time since the previous frame, for the automatic render scale.
     void NoteFrameTime(double ms);
+    // Quality level: on software GL medium unless TY_RENDER_QUALITY=low|medium|high says
+    // otherwise, high elsewhere.
+    RenderQuality quality() const { return quality_; }
+    void SetQuality(RenderQuality q);
+    // Multisampled edges where the GL offers them (on by default).
+    void SetAntiAliasing(bool on);
+    int antiAliasingSamples() const { return msaaSamples_; }
+    // Keeps the render scale at its level's size (while frame times choose the level).
+    void HoldRenderScale(bool hold);
     // Times the static casters' shadow was drawn (once per level load while the view holds).
     long long staticShadowRenders() const { return staticShadowRenders_; }
     Batch2D& ui() { return *ui_; }
@@ -78,7 +92,7 @@ public:
 private:
     void Upload(Mesh& m);
     void DrawMesh(Mesh& m);
-    void DrawSky(const Camera& cam, const glm::mat4& viewProj);
+    void DrawSky(const glm::mat4& viewProj, const Light* light);
     void DrawParticles(const SceneList& scene, const Camera& cam, const glm::mat4& viewProj,
                        RenderStats& stats);
     void EmptyTrash();
@@ -98,11 +112,27 @@ private:
     int windowW_ = 0, windowH_ = 0;
     float renderScale_ = 1.0f;
     bool autoScale_ = false;
+    void ApplyQuality();
+    RenderQuality quality_ = RenderQuality::High;
+    float baseScale_ = 1.0f;    // the level's render scale
+    float fixedScale_ = 0.0f;   // TY_RENDER_SCALE (0: none)
+    bool multisampledWindow_ = false;
+    bool antiAliasing_ = true;
+    bool holdScale_ = false;
+    int shadowTaps_ = 0;
     std::array<double, 30> recentMs_{};
     size_t recentCount_ = 0;
     unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    // Multisampled anti-aliasing: samples a pixel (0: off), its target at the scene's size.
+    bool BindMultisampleTarget();
+    int msaaSamples_ = 0, maxSamples_ = 0;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaW_ = 0, msaaH_ = 0;
     int sceneW_ = 0, sceneH_ = 0;
     bool sceneBound_ = false;
+    bool sceneHeld_ = false;          // the scene target holds the last frame's 3D
+    bool sceneTargetFailed_ = false;  // incomplete: the 3D draws into the window
+    bool UsesSceneTarget() const;
     // Lit program variants by feature bits (kUnlit, kSpec, kReceive, kFog), built on first use.
     GlShader* Lit(unsigned features);
     std::unique_ptr<GlShader> lit_[16];
@@ -130,7 +160,7 @@ private:
     unsigned particleVao_ = 0, particleVbo_ = 0;
     float maxAniso_ = 0.0f;
     bool software_ = false;  // cheaper sampling for software GL (TY_RENDER_QUALITY=low|high)
-    TexturePtr white_;
+    TexturePtr white_, clouds_;
     std::vector<std::function<void()>> warmSteps_;
     size_t warmDone_ = 0;
     bool warmPlanned_ = false;

@@ -158,6 +158,10 @@ uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
+uniform vec3 uSunDir;        // towards the sun
+uniform vec3 uSunColor;      // of its disc and glow; black: none
+uniform vec4 uClouds;        // cover (0-1), brightness, offset x, offset z
+uniform sampler2D uCloudTex;
 out vec4 fragColor;
 void main() {
     vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
@@ -165,6 +169,15 @@ void main() {
     vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
     vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.55))
                         : mix(uHorizon, uGround, min(-d.y * 6.0, 1.0));
+    float up = max(d.y, 0.0);
+    // A wide glow and a sharp disc round the sun.
+    float s = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 24.0) * 0.25 + smoothstep(0.9993, 0.9996, s) * 1.5);
+    // Clouds on a plane overhead: its texture thins out with the cover and fades at the horizon.
+    vec2 p = d.xz / (up + 0.12) * 0.18 + uClouds.zw;
+    float n = texture(uCloudTex, p).r;
+    float k = smoothstep(1.0 - uClouds.x, 1.0 - uClouds.x + 0.3, n) * smoothstep(0.0, 0.06, up);
+    c = mix(c, mix(uHorizon, vec3(1.0), 0.6) * uClouds.y, k * 0.85);
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -30,6 +30,8 @@ public:
 
     glm::vec2 mainTextureOffset{0.0f};
     glm::vec2 mainTextureScale{1.0f};
+    // Texture repeats a second the texture slides by, with the game clock (moving water).
+    glm::vec2 textureScroll{0.0f};
     // By property name; names other than "_MainTex" log a warning and are ignored.
     void SetTextureOffset(const std::string& property, glm::vec2 offset);
     glm::vec2 GetTextureOffset(const std::string& property) const;

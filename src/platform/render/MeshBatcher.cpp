@@ -14,7 +14,7 @@ std::string Key(const MeshRenderer& r) {
         const void* tex;
         glm::vec4 color;
         glm::vec3 emission;
-        glm::vec2 offset, scale;
+        glm::vec2 offset, scale, scroll;
         float specular, shininess;
         bool unlit, cast, receive;
     } raw;
@@ -24,6 +24,7 @@ std::string Key(const MeshRenderer& r) {
     raw.emission = m.emission;
     raw.offset = m.mainTextureOffset;
     raw.scale = m.mainTextureScale;
+    raw.scroll = m.textureScroll;
     raw.specular = m.specular;
     raw.shininess = m.shininess;
     raw.unlit = m.unlit;

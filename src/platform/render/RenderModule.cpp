@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include <stb/stb_image_write.h>
 
 #include "platform/core/Log.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameStats.h"
 #include "platform/render/GlRenderer.h"
@@ -63,11 +65,17 @@ void RenderModule::Draw() {
     }
     stats_.cameras = stats_.drawCalls = stats_.triangles = stats_.uiQuads = 0;
     const auto now = std::chrono::steady_clock::now();
-    if (stats_.framesDrawn > 0)
-        gl_->NoteFrameTime(std::chrono::duration<double, std::milli>(now - lastDraw_).count());
+    const double frameMs = std::chrono::duration<double, std::milli>(now - lastDraw_).count();
+    if (stats_.framesDrawn > 0) gl_->NoteFrameTime(frameMs);
     lastDraw_ = now;
     const int w = window_->width(), h = window_->height();
 
+    GameObject* held = heldWhile_.TryGet();
+    if (held && !held->activeInHierarchy()) heldWhile_ = nullptr;
+    if (held && held->activeInHierarchy() && gl_->BeginHeldFrame(w, h)) {
+        DrawUiAndPresent(w, h);
+        return;
+    }
     GlRenderer::SceneList scene;
     Engine& engine = Engine::Current();
     std::vector<MeshRenderer*> renderers;
@@ -79,12 +87,18 @@ void RenderModule::Draw() {
     scene.light = Light::main();
 
     const auto cameras = Camera::allCameras();
-    gl_->BeginFrame(w, h, !cameras.empty() && !scene.items.empty());
+    const bool scene3d = !cameras.empty() && !scene.items.empty();
+    FollowQuality(scene3d && stats_.framesDrawn > 0, frameMs);
+    gl_->BeginFrame(w, h, scene3d);
     if (!cameras.empty()) {
         gl_->RenderShadows(scene, Camera::main(), stats_);
         for (Camera* cam : cameras) gl_->RenderCamera(*cam, scene, stats_);
     }
     gl_->EndScene();
+    DrawUiAndPresent(w, h);
+}
+
+void RenderModule::DrawUiAndPresent(int w, int h) {
     if (const UiModule* ui = UiModule::Current()) {
         Batch2D& batch = gl_->ui();
         batch.Begin(w, h);
@@ -96,9 +110,49 @@ void RenderModule::Draw() {
     ++stats_.framesDrawn;
     stats_.staticShadowRenders = gl_->staticShadowRenders();
     stats_.renderScale = gl_->renderScale();
+    stats_.quality = gl_->quality();
+    stats_.antiAliasingSamples = gl_->antiAliasingSamples();
     if (keepLastFrame || !screenshotPath_.empty()) Capture();
     if (swapBuffers) window_->SwapBuffers();
     FrameStats::MarkPresented();
+}
+
+namespace {
+#ifdef __EMSCRIPTEN__
+// A page's frames come at the display's pace: a level that holds 60 Hz gives 16.7 ms, one
+// that misses it 33 ms.
+constexpr double kQualityBudgetMs = 1000.0 / 40.0;
+#else
+// A level may take half a 60 Hz frame: the rest is the game's, the driver's and the slack for
+// busier scenes (the render scale still drops on a slow stretch).
+constexpr double kQualityBudgetMs = 1000.0 / 120.0;
+#endif
+}  // namespace
+
+void RenderModule::FollowQuality(bool scene3d, double frameMs) {
+    if (!PlayerPrefs::Installed()) return;
+    gl_->SetAntiAliasing(PlayerPrefs::GetInt(kAntiAliasPrefKey, 1) != 0);
+    if (!qualityRead_) {
+        qualityRead_ = true;
+        // TY_RENDER_QUALITY fixes the level for this run (tests, screenshots, benchmarks).
+        if (std::getenv("TY_RENDER_QUALITY")) return;
+        if (const auto stored = ParseQuality(PlayerPrefs::GetString(kQualityPrefKey))) {
+            gl_->SetQuality(*stored);
+            return;
+        }
+        chooser_.emplace(gl_->quality(), kQualityBudgetMs);
+        // The level's own render scale while it is measured, or a drop would hide its cost.
+        gl_->HoldRenderScale(true);
+    }
+    if (!chooser_ || !scene3d || !chooser_->Note(frameMs)) return;
+    gl_->SetQuality(chooser_->quality());
+    if (!chooser_->settled()) return;
+    const char* name = QualityName(chooser_->quality());
+    Log::Info(std::string("render quality: ") + name);
+    PlayerPrefs::SetString(kQualityPrefKey, name);
+    PlayerPrefs::Save();
+    gl_->HoldRenderScale(false);
+    chooser_.reset();
 }
 
 void RenderModule::Capture() {

@@ -6,11 +6,15 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <cstdint>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+#include "platform/render/RenderQuality.h"
 
 namespace ty {
 
@@ -25,6 +29,8 @@ struct RenderStats {
     long long framesDrawn = 0;
     long long staticShadowRenders = 0;  // see GlRenderer::staticShadowRenders
     float renderScale = 1.0f;           // of the last frame's 3D passes
+    RenderQuality quality = RenderQuality::High;
+    int antiAliasingSamples = 0;        // a pixel's edge samples (0: none)
 };
 
 class RenderModule : public EngineModule {
@@ -46,6 +52,9 @@ public:
     void RequestScreenshot(std::string path,
                            std::function<void(bool ok, const std::string& path)> done = {});
     bool screenshotPending() const { return !screenshotPath_.empty(); }
+    // While `shown` is active the 3D is not drawn: the last picture drawn stays under the UI
+    // (a screen over a course that has been put away).
+    void HoldSceneWhile(GameObject& shown) { heldWhile_ = &shown; }
     // The last frame's pixels (RGBA, bottom row first) when `keepLastFrame` is set; for tests.
     bool keepLastFrame = false;
     const std::vector<uint8_t>& lastFrame() const { return lastFrame_; }
@@ -57,6 +66,10 @@ public:
 
 private:
     void Capture();
+    void DrawUiAndPresent(int w, int h);
+    // Reads the quality and anti-aliasing preferences; chooses and stores the level from the
+    // first 3D frames' times while none is stored.
+    void FollowQuality(bool scene3d, double frameMs);
     Window* window_;
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
@@ -65,6 +78,9 @@ private:
     std::function<void(bool, const std::string&)> screenshotDone_;
     std::vector<uint8_t> lastFrame_;
     int lastW_ = 0, lastH_ = 0;
+    bool qualityRead_ = false;
+    Ref<GameObject> heldWhile_;
+    std::optional<QualityChooser> chooser_;
 };
 
 }  // namespace ty

@@ -78,6 +78,10 @@ glm::vec3 Asphalt(int x, int y, int size) {
     const float grain = Hash(x, y, 5);
     float v = 0.42f + (coarse - 0.5f) * 0.07f + (grain - 0.5f) * 0.045f;
     if (grain > 0.985f) v += 0.08f;  // light stone chips
+    // Hairline cracks: where a second noise crosses its middle, in the patches a third allows.
+    const float crack = std::abs(Fbm(x, y, size, 3, 4, 17) - 0.5f);
+    const float patch = Fbm(x, y, size, 2, 2, 23);
+    if (patch > 0.62f) v *= 1.0f - 0.22f * std::clamp(1.0f - crack / 0.01f, 0.0f, 1.0f);
     return glm::vec3(v, v * 1.01f, v * 1.05f);
 }
 
@@ -245,6 +249,12 @@ TexturePtr Build(const std::string& n) {
     if (n == "pavement") return Paint(n, 256, Pavement);
     if (n == "facade") return Paint(n, 128, Facade);
     if (n == "light_pool") return Paint(n, 64, LightPool);
+    if (n == "clouds")
+        return Paint(n, 256, [](int x, int y) {
+            // Billows: a coarse shape with finer puffs on it, in every channel.
+            const float v = std::clamp((Fbm(x, y, 256, 3, 5, 91) - 0.5f) * 1.9f + 0.5f, 0.0f, 1.0f);
+            return glm::vec4(v, v, v, 1.0f);
+        });
     if (n == "panel") return RoundedAlpha(n, 64, 20.0f);
     if (n == "circle") return RoundedAlpha(n, 64, 31.0f);
     return nullptr;
@@ -253,7 +263,7 @@ TexturePtr Build(const std::string& n) {
 const std::vector<std::string> kBuiltIn = {
     "white", "asphalt", "concrete", "lines", "bay", "stripes", "finish_white", "finish_yellow",
     "finish_green", "water", "grass", "checker", "panel", "circle", "lawn", "corrugated",
-    "pavement", "facade", "light_pool"};
+    "pavement", "facade", "light_pool", "clouds"};
 
 // --- the library ---
 

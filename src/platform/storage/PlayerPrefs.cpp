@@ -205,6 +205,7 @@ PrefBatch::PrefBatch() : PrefBatch(PlayerPrefs::store()) {}
 // --- PlayerPrefs facade ---
 
 void PlayerPrefs::Install(PrefStore* store) { g_installed = store; }
+bool PlayerPrefs::Installed() { return g_installed != nullptr; }
 
 PrefStore& PlayerPrefs::store() {
     if (!g_installed) throw std::logic_error("PlayerPrefs used before a preference store was installed");

@@ -88,6 +88,7 @@ class PlayerPrefs {
 public:
     static void Install(PrefStore* store);
     static PrefStore& store();
+    static bool Installed();
     static int32_t GetInt(const std::string& key, int32_t def = 0);
     static float GetFloat(const std::string& key, float def = 0.0f);
     static std::string GetString(const std::string& key, const std::string& def = "");

@@ -22,6 +22,8 @@ struct SettingLookValues {
     glm::vec3 sunColor;
     float sunIntensity;
     float shadowStrength;
+    glm::vec3 sunDisc;  // the sun's (the moon's) disc and glow in the sky
+    float cloudCover, cloudBrightness;
 };
 
 const SettingLookValues& LookOf(LevelSetting setting);

@@ -90,7 +90,7 @@ BuiltTruck BuildTruck(ty::Scene& scene, const TruckEntry& entry, bool drivable) 
     // The static parts merged per finish, the lamp groups, the light pool for night.
     PartSet parts;
     shapes::Lamps lamps;
-    shapes::BuildCab(parts, lamps, look, f);
+    built.exhaust = shapes::BuildCab(parts, lamps, look, f);
     shapes::BuildBody(parts, lamps, look, f);
 
     float lastAxleZ = f.L;

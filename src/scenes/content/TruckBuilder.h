@@ -34,6 +34,7 @@ struct BuiltTruck {
     // Drivable trucks: the small trigger at the middle of the footprint that the finish pad
     // counts (see FinishBay), tagged "Player".
     ty::GameObject* finishProbe = nullptr;
+    glm::vec3 exhaust{0.0f};  // the exhaust stack's top, in the truck's space
 };
 
 // A drivable truck also gets its physics body, colliders tagged "Player", a TruckController

@@ -54,7 +54,8 @@ struct Lamps {
 };
 
 // Cab, nose, mirrors, exhaust stack, head lamps.
-void BuildCab(PartSet& parts, Lamps& lamps, const TruckLook& look, const Frame& f);
+// Returns the top of the exhaust stack (of the right one where there are two).
+glm::vec3 BuildCab(PartSet& parts, Lamps& lamps, const TruckLook& look, const Frame& f);
 // The load body of the style, the chassis under it, the rear bumper and the rear lamps.
 void BuildBody(PartSet& parts, Lamps& lamps, const TruckLook& look, const Frame& f);
 

@@ -12,6 +12,7 @@
 #include "platform/services/Haptics.h"
 #include "progress/PrefKeys.h"
 #include "scenes/level/SideImpact.h"
+#include "scenes/level/TruckParticles.h"
 #include "scenes/level/TruckSounds.h"
 
 namespace {
@@ -64,6 +65,7 @@ void HitResponse::OnCollisionEnter(const ty::Collision& contact) {
         body->SetVelocity(v + contact.normal * ReboundFor(impact));
     }
     if (FollowPlayer* rig = FollowPlayer::instance.TryGet()) rig->Shake(ShakeFor(impact));
+    if (auto* fx = gameObject().GetComponent<TruckParticles>()) fx->Knock(contact.point, impact);
     if (keys::Read(keys::kVibration) == 1) ty::Haptics::PlayImpactPulse(std::clamp(impact / 12.0f, 0.2f, 1.0f));
 }
 

@@ -8,6 +8,7 @@
 #include "scenes/content/TruckBuilder.h"
 #include "scenes/level/HitResponse.h"
 #include "scenes/level/TruckLights.h"
+#include "scenes/level/TruckParticles.h"
 #include "scenes/level/TruckSounds.h"
 
 namespace scenes::level {
@@ -30,6 +31,7 @@ void AddTruckFeedback(const content::BuiltTruck& truck, ty::AudioSource* engine,
     sounds.beeper = &beep;
     sounds.effects = &root.CreateChild("TruckEffects").AddComponent<ty::AudioSource>();
     root.AddComponent<HitResponse>();
+    TruckParticles::AddTo(root, truck.exhaust);
 }
 
 }  // namespace scenes::level

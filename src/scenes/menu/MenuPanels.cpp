@@ -376,10 +376,10 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
 
     // Vibration: the shown state is the button; tapping it switches to the other.
     row("VIBRATION", 12.0f);
-    ty::Button& on = MakeButton(card, "VibrationON", "ON", glm::vec2(195.0f, 12.0f), glm::vec2(160.0f, 60.0f),
+    ty::Button& on = MakeButton(card, "VibrationON", "ON", glm::vec2(-25.0f, 12.0f), glm::vec2(140.0f, 60.0f),
                                 color::kGreen, color::kWhite, 28);
     Bind(on, sound, "VibrationOFF_btn");
-    ty::Button& off = MakeButton(card, "VibrationOFF", "OFF", glm::vec2(195.0f, 12.0f), glm::vec2(160.0f, 60.0f),
+    ty::Button& off = MakeButton(card, "VibrationOFF", "OFF", glm::vec2(-25.0f, 12.0f), glm::vec2(140.0f, 60.0f),
                                  color::kSlate, color::kWhite, 28);
     Bind(off, sound, "VibrationON_btn");
     sound.VibrationON = &on.gameObject();
@@ -404,8 +404,8 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
     // Two switches on one row, each caption showing the state and a tap switching it: the
     // first-time hints in the levels, and the ghost truck of a level's best attempt.
     row("HINTS", -204.0f);
-    const auto toggle = [&card](const std::string& name, float x, const keys::Key<int>& key) {
-        ty::Button& button = MakeButton(card, name, "", glm::vec2(x, -204.0f), glm::vec2(140.0f, 60.0f),
+    const auto toggle = [&card](const std::string& name, float x, const keys::Key<int>& key, float y = -204.0f) {
+        ty::Button& button = MakeButton(card, name, "", glm::vec2(x, y), glm::vec2(140.0f, 60.0f),
                                         color::kGreen, color::kWhite, 28);
         auto show = [ref = ty::Ref<ty::Button>(button), key] {
             ty::Button* b = ref.TryGet();
@@ -421,6 +421,9 @@ void BuildSettings(ty::GameObject& canvas, const MenuComponents& c) {
         });
     };
     toggle("HintsButton", -25.0f, keys::kHintsOn);
+    // Beside vibration: the smoothed (anti-aliased) edges of the 3D view.
+    Label(card, "AALabel", "AA", glm::vec2(125.0f, 12.0f), glm::vec2(120.0f, 44.0f), 28, color::kInk, true, kLeft);
+    toggle("AntiAliasButton", 265.0f, keys::kAntiAliasOn, 12.0f);
     Label(card, "GHOSTLabel", "GHOST", glm::vec2(125.0f, -204.0f), glm::vec2(120.0f, 44.0f), 28, color::kInk, true, kLeft);
     toggle("GhostButton", 265.0f, keys::kGhostOn);
 
