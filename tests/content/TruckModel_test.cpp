@@ -66,7 +66,16 @@ TEST_F(TruckModel, EveryTrucksPartsStayAboutItsCollidersAndAreMergedIntoFewMeshe
             const std::string name = r->gameObject().name();
             SCOPED_TRACE(name);
             ASSERT_TRUE(r->mesh) << "a renderer without a mesh";
+            // The patches on the ground (the lamps' pool, the contact shadow) are not parts.
             if (name == "LightPool") continue;
+            if (name == "ContactShadow") {
+                const Box3 b = Bounds(*r, toTruck * r->transform().localToWorldMatrix());
+                EXPECT_LT(b.hi.y, 0.05f) << "flat on the ground";
+                EXPECT_FALSE(r->castShadows);
+                EXPECT_GE(b.hi.x - b.lo.x, colliders.hi.x - colliders.lo.x) << "as wide as the truck";
+                EXPECT_GE(b.hi.z - b.lo.z, colliders.hi.z - colliders.lo.z - 0.2f) << "and about as long";
+                continue;
+            }
             const Box3 b = Bounds(*r, toTruck * r->transform().localToWorldMatrix());
             EXPECT_GE(b.lo.y, -0.01f) << "sunk into the ground";
             EXPECT_GE(b.lo.x, colliders.lo.x - kReach);

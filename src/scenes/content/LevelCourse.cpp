@@ -24,6 +24,7 @@
 #include "platform/render/Meshes.h"
 #include "platform/render/TextureLibrary.h"
 #include "scenes/content/JsonCheck.h"
+#include "scenes/content/TruckParts.h"
 #include "scenes/content/LevelFile.h"
 #include "scenes/content/LevelMaterials.h"
 #include "scenes/content/PropMeshes.h"
@@ -262,6 +263,7 @@ struct Builder {
         ty::Material trim = TrimMaterial();
         if (!shape.body) trim.color = colour;
         if (shape.trim) Render(Child(go, "Trim", vec3(0.0f)), shape.trim, trim);
+        if (kind == "car" || kind == "parked_truck") BuildContactShadow(go, size.x, size.z);
     }
 
     void Water(ty::GameObject& go, const json& obj, vec3 s) {

@@ -21,7 +21,6 @@ ty::Material MaterialPreset(const std::string& name) {
         ty::Material m = tex("water");
         m.specular = 0.9f;
         m.shininess = 64.0f;
-        m.textureScroll = {0.012f, 0.03f};
         return m;
     }
     if (name == "grass") return tex("grass");

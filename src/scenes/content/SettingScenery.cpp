@@ -284,6 +284,8 @@ void Port(Context& c) {
     ty::Material concrete(vec4(0.92f, 0.92f, 0.9f, 1.0f), ty::TextureLibrary::Get("concrete"));
     GroundPlane(c, "quay", concrete, quay, 8.0f);
     ty::Material water(vec4(0.75f, 0.85f, 0.9f, 1.0f), ty::TextureLibrary::Get("water"));
+    // The harbour drifts by itself (a course's water has its WaterTextureOffset); sliding the
+    // texture in the renderer keeps the static scenery's batches as they are.
     water.textureScroll = {0.01f, 0.025f};
     GroundPlane(c, "sea", water, sea, 12.0f, -1.4f);
     const float zMin = quay.min.y, zMax = quay.max.y;

@@ -117,6 +117,7 @@ BuiltTruck BuildTruck(ty::Scene& scene, const TruckEntry& entry, bool drivable) 
     built.brakeLights = &BuildLamps(root, "BrakeLights", lamps.brake, kBrakeLamp);
     built.reverseLights = &BuildLamps(root, "ReverseLights", lamps.reverse, kReverseLamp);
     built.lightPool = &BuildLightPool(root, f.cabFront, f.W, 9.0f);
+    BuildContactShadow(root, f.W, f.L);
 
     if (!drivable) {
         root.SetActive(true);

@@ -97,6 +97,35 @@ ty::MeshRenderer& BuildLamps(ty::GameObject& parent, const std::string& name, Me
     return r;
 }
 
+// Darker inside the footprint, fading out half a metre round it: the ground the truck stands on
+// gets less sky, which the shadow map (sunlight only) does not show.
+ty::GameObject& BuildContactShadow(ty::GameObject& parent, float width, float length) {
+    auto mesh = std::make_shared<ty::Mesh>("contact shadow");
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const float y = 0.03f;
+    const float ix = width * 0.42f, iz = length * 0.47f, ox = width * 0.5f + 0.45f, oz = length * 0.5f + 0.45f;
+    const glm::vec4 dark(0.0f, 0.0f, 0.0f, 0.42f), clear(0.0f, 0.0f, 0.0f, 0.0f);
+    mesh->vertices = {{{-ix, y, -iz}, up, {0, 0}, dark},  {{ix, y, -iz}, up, {1, 0}, dark},
+                      {{ix, y, iz}, up, {1, 1}, dark},    {{-ix, y, iz}, up, {0, 1}, dark},
+                      {{-ox, y, -oz}, up, {0, 0}, clear}, {{ox, y, -oz}, up, {1, 0}, clear},
+                      {{ox, y, oz}, up, {1, 1}, clear},   {{-ox, y, oz}, up, {0, 1}, clear}};
+    // Counter-clockwise seen from above: the inside, then the fading band on each side.
+    mesh->indices = {0, 2, 1, 0, 3, 2};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t j = (i + 1) % 4;
+        mesh->indices.insert(mesh->indices.end(), {i, j + 4, i + 4, i, j, j + 4});
+    }
+    mesh->Apply();
+    ty::GameObject& go = parent.CreateChild("ContactShadow");
+    ty::Material m(glm::vec4(1.0f));
+    m.unlit = true;
+    m.transparent = true;
+    auto& r = go.AddComponent<ty::MeshRenderer>(std::move(mesh), m);
+    r.castShadows = false;
+    r.receiveShadows = false;
+    return go;
+}
+
 ty::GameObject& BuildLightPool(ty::GameObject& parent, float noseZ, float width, float reach) {
     auto mesh = std::make_shared<ty::Mesh>("light pool");
     const glm::vec3 up(0.0f, 1.0f, 0.0f);

@@ -64,6 +64,8 @@ inline constexpr LampLook kHeadLamp{{0.72f, 0.72f, 0.68f}, {1.0f, 0.95f, 0.78f},
 inline constexpr LampLook kBrakeLamp{{0.42f, 0.05f, 0.04f}, {1.0f, 0.1f, 0.06f}, 0.35f};
 inline constexpr LampLook kReverseLamp{{0.7f, 0.7f, 0.72f}, {1.0f, 1.0f, 0.96f}, 0.0f};
 
+// A soft dark patch on the ground under a vehicle of this footprint (centred on `parent`).
+ty::GameObject& BuildContactShadow(ty::GameObject& parent, float width, float length);
 // A child of `parent` drawing the lamps of one group, unlit (off) and casting no shadow.
 ty::MeshRenderer& BuildLamps(ty::GameObject& parent, const std::string& name, MergedMesh& lamps,
                              const LampLook& look);
