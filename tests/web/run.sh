@@ -28,7 +28,7 @@ fi
 grep "levels won" "$work/web-autoplay.txt"
 
 echo "web: the native picture of drive_level1.scn"
-(cd "$work" && xvfb-run -a -s "-screen 0 1920x1080x24" "$native" --scenario "$here/drive_level1.scn" \
+(cd "$work" && TY_RENDER_SCALE=1 xvfb-run -a -s "-screen 0 1920x1080x24" "$native" --scenario "$here/drive_level1.scn" \
    --window 1688x780 --data-dir "$work/picture-data" >"$work/native-picture.log" 2>&1) ||
   { cat "$work/native-picture.log"; exit 1; }
 

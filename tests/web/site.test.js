@@ -36,15 +36,16 @@ async function openPhone(t) {
 }
 
 // The page with the game's options; files (name -> text) are put in its file system first.
-async function load(page, args, files = {}) {
-  if (!page.filesGiven) await page.addInitScript((files) => {
+async function load(page, args, files = {}, env = {}) {
+  if (!page.filesGiven) await page.addInitScript(({ files, env }) => {
     window.tyPreRun = [function(Module) {
+      Object.assign(Module.ENV, env);
       for (const [name, text] of Object.entries(files)) {
         Module.FS.mkdirTree(name.substring(0, name.lastIndexOf('/')));
         Module.FS.writeFile(name, text);
       }
     }];
-  }, files);
+  }, { files, env });
   page.filesGiven = true;
   const query = 'no-sw' + (args.length ? '&args=' + args.map(encodeURIComponent).join(',') : '');
   await page.goto(site + 'index.html?' + query);
@@ -96,6 +97,27 @@ function difference(a, b, far = 64) {
     if (most > far) ++farPixels;
   }
   return { mean: sum / (a.data.length / 4 * 3), far: farPixels / (a.data.length / 4) };
+}
+
+// The worst mean difference over a grid of cells (cols x rows): a wrong colour or a misplaced
+// panel is local, and a whole picture's mean would hide it. The outer `margin` columns are left
+// out: the trees cut by the screen's sides rasterise differently in every GL.
+function worstCell(a, b, cols = 32, rows = 16, margin = 3) {
+  let worst = 0;
+  for (let cy = 0; cy < rows; ++cy)
+    for (let cx = margin; cx < cols - margin; ++cx) {
+      const x0 = Math.floor(cx * a.w / cols), x1 = Math.floor((cx + 1) * a.w / cols);
+      const y0 = Math.floor(cy * a.h / rows), y1 = Math.floor((cy + 1) * a.h / rows);
+      let sum = 0, n = 0;
+      for (let y = y0; y < y1; ++y)
+        for (let x = x0; x < x1; ++x) {
+          const i = (y * a.w + x) * 4;
+          for (let k = 0; k < 3; ++k) sum += Math.abs(a.data[i + k] - b.data[i + k]);
+          n += 3;
+        }
+      worst = Math.max(worst, sum / n);
+    }
+  return worst;
 }
 
 function pixelAt(p, x, y) {
@@ -177,17 +199,24 @@ test('plays level 1 by touch: the engine, then gas held with one finger while an
 test('draws level 1 as the native build does (same scenario, tolerant comparison)', async (t) => {
   const page = await openPhone(t);
   const scn = fs.readFileSync(path.join(here, 'drive_level1.scn'), 'utf8');
-  await load(page, ['--scenario', '/tests/drive_level1.scn'], { '/tests/drive_level1.scn': scn });
+  // Full-size 3D on both sides (tests/web/run.sh draws the native picture so too): the page's
+  // automatic scale would otherwise follow this machine's speed.
+  await load(page, ['--scenario', '/tests/drive_level1.scn'], { '/tests/drive_level1.scn': scn },
+             { TY_RENDER_SCALE: '1' });
   assert.strictEqual(await exitCode(page), 0, page.log.join('\n'));
   const drawn = Buffer.from(await page.evaluate(() => Array.from(Module.FS.readFile('/drive_level1.png'))));
   fs.writeFileSync(path.join(process.env.TY_OUT || '/tmp', 'web-drive_level1.png'), drawn);
   const native = fs.readFileSync(process.env.TY_NATIVE_PICTURE);
-  const [w, n] = await pixels(page, [drawn, native], 0.25);
+  const [w, n] = await pixels(page, [drawn, native], 0.5);
   const d = difference(w, n);
-  t.diagnostic(`mean difference ${d.mean.toFixed(2)}, far pixels ${(d.far * 100).toFixed(2)} %`);
-  // Two rasterisers (SwiftShader, llvmpipe) differ at edges; a miscompile (wrong colours, lost
-  // text, a misplaced truck) differs far more.
-  assert.ok(d.mean < 6 && d.far < 0.03, `the page's picture is not the native one: ${JSON.stringify(d)}`);
+  d.worstCell = worstCell(w, n);
+  t.diagnostic(`mean difference ${d.mean.toFixed(2)}, far pixels ${(d.far * 100).toFixed(2)} %, ` +
+               `worst cell ${d.worstCell.toFixed(2)}`);
+  // Two rasterisers (SwiftShader, llvmpipe) differ at edges: measured mean 1.3, far 0.2 %, worst
+  // cell 13. Built without -fno-optimize-sibling-calls (clang 14's tail-call miscompile: the
+  // truck's cab drawn teal instead of yellow), the worst cell is 20: the bound sits between.
+  assert.ok(d.mean < 6 && d.far < 0.03 && d.worstCell < 16.5,
+            `the page's picture is not the native one: ${JSON.stringify(d)}`);
 });
 
 // Scenario files run in the page headless, each a fresh start of the program; follow-up runs
