@@ -58,6 +58,9 @@ EM_JS(void, ty_fetch_start, (int id, const char* method, const char* url, const 
     const finish = function(status, bytes, headerText, finalUrl, error) {
         clearTimeout(timer);
         delete g.tyFetches[id];
+        // A transfer the program ended itself (abort, shutdown) is not reported back, and nothing
+        // calls into a program that has exited: its memory is no longer the objects it was.
+        if (state.ended || ABORT || (typeof runtimeExited !== 'undefined' && runtimeExited)) return;
         const n = bytes ? bytes.length : 0;
         const ptr = _malloc(n + 1);
         if (n) HEAPU8.set(bytes, ptr);
@@ -109,7 +112,7 @@ EM_JS(void, ty_fetch_start, (int id, const char* method, const char* url, const 
 EM_JS(void, ty_fetch_abort, (int id), {
     const g = (typeof window !== 'undefined') ? window : globalThis;
     const state = g.tyFetches && g.tyFetches[id];
-    if (state) { state.why = 'aborted'; state.controller.abort(); }
+    if (state) { state.why = 'aborted'; state.ended = true; state.controller.abort(); }
 });
 
 }  // namespace
