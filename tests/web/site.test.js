@@ -125,10 +125,23 @@ function pixelAt(p, x, y) {
   return [p.data[i], p.data[i + 1], p.data[i + 2]];
 }
 
+// A screenshot of the page. Headless Chromium now and then answers "Unable to capture
+// screenshot" while a frame is being composited (seen with two pages drawing at once): try again.
+async function shoot(page, options = {}) {
+  for (let attempt = 1; ; ++attempt) {
+    try {
+      return await page.screenshot(options);
+    } catch (e) {
+      if (attempt >= 5 || !/Unable to capture screenshot/.test(String(e && e.message))) throw e;
+      await page.waitForTimeout(100 * attempt);
+    }
+  }
+}
+
 async function waitForColour(page, x, y, isIt, seconds) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
-    const [shot] = await pixels(page, [await page.screenshot()], 0.5);
+    const [shot] = await pixels(page, [await shoot(page)], 0.5);
     if (isIt(pixelAt(shot, x, y))) return shot;
     if (Date.now() > end) assert.fail(`no such colour at ${x},${y} after ${seconds} s: ${pixelAt(shot, x, y)}\n` +
                                       page.log.slice(-20).join('\n'));
@@ -160,14 +173,14 @@ test('plays level 1 by touch: the engine, then gas held with one finger while an
   await load(page, ['--set', 'ads=manual', '--level', '0']);
   const gas = [790, 315], engine = [632, 342], left = [56, 334], speed = { x: 175, y: 15, width: 85, height: 28 };
   await waitForColour(page, ...engine, red, 30);  // the HUD is up, the engine off
-  const speedShot = async () => page.screenshot({ clip: speed });
+  const speedShot = async () => shoot(page, { clip: speed });
   // Held for a while: a slow frame must see the finger down and, later, up.
   await touch(page, 'touchStart', [[...engine, 1]]);
   await page.waitForTimeout(300);
   await touch(page, 'touchEnd', []);
   await waitForColour(page, ...engine, green, 20);  // running
   const standing = await speedShot();
-  const before = await page.screenshot();
+  const before = await shoot(page);
   // Until the speedometer moves (machines differ in how fast they draw).
   const changes = async (from, seconds) => {
     const end = Date.now() + seconds * 1000;
@@ -186,7 +199,7 @@ test('plays level 1 by touch: the engine, then gas held with one finger while an
   await touch(page, 'touchStart', [[...gas, 2], [...left, 3]]);
   const stillRolling = await changes(rolling, 20);
   await page.waitForTimeout(500);
-  const after = await page.screenshot();
+  const after = await shoot(page);
   await touch(page, 'touchEnd', []);
   for (const [name, png] of Object.entries({ standing, rolling, stillRolling, before, after }))
     if (png) fs.writeFileSync(path.join(process.env.TY_OUT || '/tmp', `web-touch-${name}.png`), png);
