@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "KillRun.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -30,19 +31,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kStartCoins = 1000000;
-
-pid_t Spawn(const std::string& program, const fs::path& scenario, const fs::path& dataDir) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl(program.c_str(), program.c_str(), "--headless", "--scenario", scenario.c_str(), "--data-dir",
-          dataDir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-}
 
 std::vector<int> Prices() {
     std::ifstream in(std::string(TY_SOURCE_ASSETS) + "/trucks.json");
@@ -80,9 +68,7 @@ std::string Check(const fs::path& prefs, const std::vector<int>& prices, int& ow
 
 int main(int argc, char** argv) {
     const int kills = argc > 1 ? std::atoi(argv[1]) : 500;
-    std::error_code ec;
-    const std::string program =
-        argc > 2 ? argv[2] : (fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "truckyard").string();
+    const std::string program = killrun::Program(argc, argv);
     const std::vector<int> prices = Prices();
     const fs::path dir = fs::temp_directory_path() / ("truckyard-kill-purchase-" + std::to_string(getpid()));
     fs::remove_all(dir);
@@ -100,7 +86,7 @@ int main(int argc, char** argv) {
     // Calibration: when the first and the last purchase reach the disk.
     auto t0 = Clock::now();
     fs::remove_all(data);
-    pid_t pid = Spawn(program, scenario, data);
+    const pid_t pid = killrun::Spawn(program, scenario, data);
     int owned = 0;
     double firstBuy = 0, lastBuy = 0;
     while (Clock::now() - t0 < std::chrono::seconds(30)) {
@@ -132,13 +118,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < kills; ++k) {
         fs::remove_all(data);
         const double delay = when(rng);
-        pid = Spawn(program, scenario, data);
-        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-            std::printf("kill %d: the program ended by itself (status %d)\n", k, status);
+        if (!killrun::RunAndKill(program, scenario, data, delay, k)) {
             ++failures;
             continue;
         }

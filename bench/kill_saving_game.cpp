@@ -19,25 +19,13 @@
 #include <vector>
 
 #include "platform/storage/CrashSafeFile.h"
+#include "KillRun.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-pid_t Spawn(const std::string& program, const fs::path& scenario, const fs::path& dataDir) {
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    execl(program.c_str(), program.c_str(), "--headless", "--scenario", scenario.c_str(), "--data-dir",
-          dataDir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-}
 
 int Coins(const fs::path& prefs, std::string& error) {
     std::map<std::string, ty::PrefStore::Value> values;
@@ -56,9 +44,7 @@ bool AnyCorruptCopy(const fs::path& dir) {
 
 int main(int argc, char** argv) {
     const int kills = argc > 1 ? std::atoi(argv[1]) : 1000;
-    std::error_code ec;
-    const std::string program =
-        argc > 2 ? argv[2] : (fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "truckyard").string();
+    const std::string program = killrun::Program(argc, argv);
     const fs::path dir = fs::temp_directory_path() / ("truckyard-kill-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
@@ -71,7 +57,7 @@ int main(int argc, char** argv) {
 
     // Calibration: how long until the first credit reaches the disk, and how long a credit takes.
     const auto t0 = Clock::now();
-    pid_t pid = Spawn(program, scenario, dir / "data");
+    const pid_t pid = killrun::Spawn(program, scenario, dir / "data");
     while (!fs::exists(prefs) && Clock::now() - t0 < std::chrono::seconds(30))
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     const double firstSave = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -96,13 +82,7 @@ int main(int argc, char** argv) {
     const auto start = Clock::now();
     for (int k = 0; k < kills; ++k) {
         const double delay = when(rng);
-        pid = Spawn(program, scenario, dir / "data");
-        std::this_thread::sleep_for(std::chrono::duration<double>(delay));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-            std::printf("kill %d: the program ended by itself (status %d)\n", k, status);
+        if (!killrun::RunAndKill(program, scenario, dir / "data", delay, k)) {
             ++failures;
             continue;
         }
